@@ -66,7 +66,7 @@ public:
     {
         const std::string &family = Surnames[static_cast<size_t>(i) % Surnames.size()];
         const std::string &given = GivenNames[static_cast<size_t>(i * 7) % GivenNames.size()];
-        const std::string &patronymic = Patronymics[static_cast<size_t>(i * 5) % Patronymics.size()];
+        const std::string &patronymic = Patronymics[static_cast<size_t>(i * 4) % Patronymics.size()];
         const int year = trainer || judge ? 1965 + (i * 3) % 20 : 1990 + (i * 5) % 16;
         json p;
         p["image"] = "";
