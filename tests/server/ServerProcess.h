@@ -15,6 +15,7 @@
 // Self-contained: POSIX and the standard library only, no test framework, so GoogleTest and Qt Test
 // suites can both use it.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -81,7 +82,8 @@ public:
         if (FPid > 0)
             return;
         int out[2];
-        if (pipe(out) != 0)
+        // Close-on-exec, so a server started meanwhile from another thread does not hold this pipe open.
+        if (pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("ServerProcess: pipe failed");
         std::vector<std::string> args = {FOptions.binary, "--listen", "127.0.0.1:0", "--db", dbPath(),
                                          "--storage", storagePath()};
