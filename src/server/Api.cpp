@@ -136,7 +136,7 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
         const CollectionSchema &schema = Collection(collection);
         std::vector<json> docs;
         for (auto &r : FDb.List(collection))
-            docs.push_back(ExpandRecord(schema, r.id, r.doc, names));
+            docs.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
         return Json(SelectRows(std::move(docs), request));
     }
 
@@ -152,7 +152,7 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
     parentFilter.filters = request.filters;
     std::vector<json> parents;
     for (auto &r : FDb.List(parent))
-        parents.push_back(ExpandRecord(schema, r.id, r.doc, names));
+        parents.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
     std::vector<json> elements;
     for (auto &p : SelectRows(std::move(parents), parentFilter))
         if (p.contains(member) && p[member].is_array())

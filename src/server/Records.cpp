@@ -180,12 +180,15 @@ std::optional<std::string> NameCache::Name(const std::string &collection, const 
     return name;
 }
 
-json ExpandRecord(const CollectionSchema &schema, const std::string &id, const json &doc, NameCache &names)
+json ExpandRecord(const CollectionSchema &schema, const std::string &id, json doc, NameCache &names)
 {
     json out{{"_ID", id}};
-    for (const auto &[key, value] : doc.items()) {
+    for (auto &[key, value] : doc.items()) {
         const MemberRule *rule = schema.find(key);
-        out[key] = rule ? ExpandValue(*rule, value, names) : value;
+        if (!rule || (rule->kind != Kind::Reference && rule->kind != Kind::Array))
+            out[key] = std::move(value);
+        else
+            out[key] = ExpandValue(*rule, value, names);
     }
     return out;
 }

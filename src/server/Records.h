@@ -29,7 +29,7 @@ private:
 
 // The record as it is read: "_ID" first, every reference expanded to {"_ID", "name"}; a reference
 // to a record that no longer exists reads as {"_ID"} alone.
-json ExpandRecord(const CollectionSchema &schema, const std::string &id, const json &doc, NameCache &names);
+json ExpandRecord(const CollectionSchema &schema, const std::string &id, json doc, NameCache &names);
 
 // Text of a reference's "_ID" ("" when the value is no reference).
 std::string RefId(const json &value);
