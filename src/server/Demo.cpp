@@ -44,7 +44,13 @@ constexpr int PlayersPerTeam = 18;
 // Shirt numbers in roster order: the first and the last are the goalkeepers.
 const std::array<int, PlayersPerTeam> ShirtNumbers = {1, 2, 3, 5, 7, 8, 9, 10, 11, 13, 14, 17, 19, 21, 22, 23, 27, 30};
 
-std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string Two(int v)
+{
+    std::string s = std::to_string(v);
+    if (s.size() < 2)
+        s.insert(0, 1, '0');
+    return s;
+}
 
 json Ref(const std::string &id) { return json{{"_ID", id}}; }
 

@@ -184,15 +184,29 @@ json SelectRows(std::vector<json> docs, const ListRequest &request, bool lookIns
         if (ok)
             kept.push_back(std::move(doc));
     }
-    if (!request.order.empty())
-        std::stable_sort(kept.begin(), kept.end(), [&](const json &a, const json &b) {
-            for (const auto &[path, desc] : request.order) {
-                const int c = Compare(ColumnValue(a, path, lookInsideRef), ColumnValue(b, path, lookInsideRef));
+    if (!request.order.empty()) {
+        // Look every ordering value up once, not in each comparison.
+        std::vector<std::vector<const json *>> keys(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i)
+            for (const auto &[path, desc] : request.order)
+                keys[i].push_back(ColumnValue(kept[i], path, lookInsideRef));
+        std::vector<size_t> order(kept.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t k = 0; k < request.order.size(); ++k) {
+                const int c = Compare(keys[a][k], keys[b][k]);
                 if (c != 0)
-                    return desc ? c > 0 : c < 0;
+                    return request.order[k].second ? c > 0 : c < 0;
             }
             return false;
         });
+        std::vector<json> sorted;
+        sorted.reserve(kept.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(kept[i]));
+        kept = std::move(sorted);
+    }
     if (request.limit > 0 && kept.size() > request.limit)
         kept.resize(request.limit);
     json rows = json::array();

@@ -330,7 +330,12 @@ std::string MinSec(long long seconds)
 {
     if (seconds < 0)
         seconds = 0;
-    auto two = [](long long v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+    auto two = [](long long v) {
+        std::string s = std::to_string(v);
+        if (s.size() < 2)
+            s.insert(0, 1, '0');
+        return s;
+    };
     return two(seconds / 60) + ":" + two(seconds % 60);
 }
 
