@@ -65,8 +65,9 @@ void BM_GameEvent(benchmark::State &state)
     for (auto _ : state) {
         char guid[40];
         std::snprintf(guid, sizeof guid, "{BE000000-0000-0000-0000-%012ld}", ++n);
-        json e{{"GUID", guid}, {"action", "0. Common"}, {"time", n},          {"tournament", Ref("t")},
-               {"protocol", Ref(protocol)}, {"round", 1}, {"mode", "custom"}, {"text", "Сообщение"}};
+        json e{{"GUID", guid},           {"action", "0. Common"},     {"time", n},
+               {"tournament", Ref("t")}, {"protocol", Ref(protocol)}, {"round", 1},
+               {"mode", "custom"},       {"text", "Сообщение"}};
         if (api.Put("/hockey-match/action", e).status != 200)
             state.SkipWithError("event refused");
     }

@@ -26,13 +26,13 @@ constexpr size_t MaxPayloadBytes = 16 * 1024 * 1024;
 
 class Api
 {
-public:
+  public:
     Api(Database &db, std::string storageDir) : FDb(db), FStorage(std::move(storageDir)) {}
 
     // Never throws: refusals and failures become plain-text replies.
     Reply Handle(const httplib::Request &req);
 
-private:
+  private:
     Reply Route(const httplib::Request &req);
     Reply List(const httplib::Request &req, const std::string &collection,
                const std::vector<std::pair<std::string, std::string>> &query);

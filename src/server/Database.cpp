@@ -13,7 +13,7 @@ namespace {
 // One prepared statement with its parameters bound; finalised when it goes out of scope.
 class Statement
 {
-public:
+  public:
     Statement(sqlite3 *db, const char *sql) : FDb(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
@@ -50,7 +50,7 @@ public:
     }
     bool IsNull(int col) const { return sqlite3_column_type(FStmt, col) == SQLITE_NULL; }
 
-private:
+  private:
     sqlite3 *FDb;
     sqlite3_stmt *FStmt = nullptr;
 };
@@ -85,7 +85,10 @@ Database::Database(const std::string &file)
     Exec("CREATE INDEX IF NOT EXISTS actions_protocol ON actions(protocol)");
 }
 
-Database::~Database() { sqlite3_close(FDb); }
+Database::~Database()
+{
+    sqlite3_close(FDb);
+}
 
 void Database::Exec(const char *sql)
 {
@@ -155,8 +158,7 @@ bool Database::Empty()
     return !s.Step();
 }
 
-void Database::Insert(const std::string &collection, const std::string &id, const json &doc,
-                      const std::string &origin)
+void Database::Insert(const std::string &collection, const std::string &id, const json &doc, const std::string &origin)
 {
     std::lock_guard lock(FMutex);
     Statement s(FDb, "INSERT INTO records (collection, id, body, origin) VALUES (?1, ?2, ?3, NULLIF(?4, ''))");
@@ -243,9 +245,9 @@ std::string Database::NewId()
 long long Database::NextTimestamp()
 {
     std::lock_guard lock(FMutex);
-    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    const long long now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     FLastStamp = std::max(now, FLastStamp + 1);
     return FLastStamp;
 }

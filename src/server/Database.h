@@ -35,7 +35,7 @@ struct StoredAction
 
 class Database
 {
-public:
+  public:
     explicit Database(const std::string &file);
     ~Database();
     Database(const Database &) = delete;
@@ -51,8 +51,7 @@ public:
     bool Empty();
 
     // Changes; call them inside Transaction.
-    void Insert(const std::string &collection, const std::string &id, const json &doc,
-                const std::string &origin = {});
+    void Insert(const std::string &collection, const std::string &id, const json &doc, const std::string &origin = {});
     bool Update(const std::string &collection, const std::string &id, const json &doc);
     bool Remove(const std::string &collection, const std::string &id);
     // Removes the records a match event made; answers how many.
@@ -68,7 +67,7 @@ public:
     // Milliseconds since the epoch, strictly growing across calls, for "timestamp".
     long long NextTimestamp();
 
-private:
+  private:
     void Exec(const char *sql);
 
     sqlite3 *FDb = nullptr;

@@ -12,7 +12,13 @@ struct HttpError : std::runtime_error
     int status;
 };
 
-inline HttpError BadRequest(const std::string &text) { return HttpError(400, text); }
-inline HttpError NotFound(const std::string &text) { return HttpError(404, text); }
+inline HttpError BadRequest(const std::string &text)
+{
+    return HttpError(400, text);
+}
+inline HttpError NotFound(const std::string &text)
+{
+    return HttpError(404, text);
+}
 
 } // namespace hockeys::server

@@ -25,8 +25,8 @@ std::string Trim(const std::string &s)
 // "filters[key]" → key; empty when the name has another form.
 std::string Bracketed(const std::string &name, const std::string &prefix)
 {
-    if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name[prefix.size()] != '[' || name.back() != ']')
+    if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '[' ||
+        name.back() != ']')
         return {};
     return name.substr(prefix.size() + 1, name.size() - prefix.size() - 2);
 }

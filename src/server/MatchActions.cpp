@@ -12,8 +12,8 @@ namespace {
 
 struct Described
 {
-    std::string type;               // "eventType": the action code
-    std::string text;               // "eventText"
+    std::string type; // "eventType": the action code
+    std::string text; // "eventText"
     std::vector<std::string> messages;
 };
 
@@ -21,7 +21,7 @@ struct Described
 // another kind.
 class EventReader
 {
-public:
+  public:
     EventReader(Database &db, const json &event) : FDb(db), FEv(event) {}
 
     const json &Event() const { return FEv; }
@@ -72,14 +72,20 @@ public:
         return PlainText(name && !name->empty() ? *name : "<" + id + ">");
     }
 
-private:
+  private:
     Database &FDb;
     const json &FEv;
 };
 
-std::string Bold(const std::string &text) { return "<b>" + text + "</b>"; }
+std::string Bold(const std::string &text)
+{
+    return "<b>" + text + "</b>";
+}
 
-std::string Score(long long a, long long b) { return std::to_string(a) + ":" + std::to_string(b); }
+std::string Score(long long a, long long b)
+{
+    return std::to_string(a) + ":" + std::to_string(b);
+}
 
 // The wording without its leading number: "1 - С игры" → "С игры".
 std::string Wording(const std::string &text)
@@ -100,13 +106,14 @@ std::string WithTeam(const std::string &who, const std::string &team)
 std::pair<long long, long long> ProtocolScore(Database &db, const std::string &protocolId)
 {
     for (const auto &r : db.List("stats_results"))
-        if (r.doc.contains("protocol") && RefId(r.doc["protocol"]) == protocolId && r.doc.value("score_a", json()).is_number())
+        if (r.doc.contains("protocol") && RefId(r.doc["protocol"]) == protocolId &&
+            r.doc.value("score_a", json()).is_number())
             return {r.doc["score_a"].get<long long>(), r.doc.value("score_b", json(0)).get<long long>()};
     long long a = 0, b = 0;
     for (const auto &action : db.ActionsOfProtocol(protocolId)) {
         const json &ev = action.event;
-        for (const auto &[ka, kb] : {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"},
-                                     std::pair{"team_a_score", "team_b_score"}}) {
+        for (const auto &[ka, kb] :
+             {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
             if (ev.contains(ka) && ev[ka].is_number())
                 a = std::max(a, ev[ka].get<long long>());
             if (ev.contains(kb) && ev[kb].is_number())
@@ -118,9 +125,9 @@ std::pair<long long, long long> ProtocolScore(Database &db, const std::string &p
 
 Described DescribeGoal(const EventReader &r)
 {
-    const std::string team = r.Name("goal_team", "teams");
     r.RefId("goal_team");
     r.RefId("goal_author");
+    const std::string team = r.Name("goal_team", "teams");
     const std::string author = r.Name("goal_author", "persons");
     const long long a = r.Number("afterevt_team_a_score"), b = r.Number("afterevt_team_b_score");
     const std::string notify = r.OptString("goal_notify");
@@ -214,7 +221,8 @@ Described DescribeTime(const EventReader &r, Database &db, const std::string &pr
         d.messages = {Bold(e), a + " - " + b + ", счёт " + Bold(Score(sa, sb))};
         if (e == "Матч окончен") {
             const auto [fa, fb] = ProtocolScore(db, protocolId);
-            d.messages.back() = "Итоговый счёт: " + a + " - " + b + " " + Bold(Score(std::max(fa, sa), std::max(fb, sb)));
+            d.messages.back() =
+                "Итоговый счёт: " + a + " - " + b + " " + Bold(Score(std::max(fa, sa), std::max(fb, sb)));
         }
     } else if (r.Has("timeout")) {
         const std::string side = r.String("timeout");
@@ -237,7 +245,8 @@ Described DescribeSubstitution(const EventReader &r)
     const std::string team = r.Has("team") ? r.Name("team", "teams") : std::string();
     const std::string player = r.Has("player") ? r.Name("player", "persons") : std::string();
     Described d{"5. Замена", "Замена вратаря: " + WithTeam(player.empty() ? "вратарь" : player, team), {}};
-    d.messages = {"Замена вратаря: " + Bold(player.empty() ? "вратарь" : player) + (team.empty() ? "" : " (" + team + ")")};
+    d.messages = {"Замена вратаря: " + Bold(player.empty() ? "вратарь" : player) +
+                  (team.empty() ? "" : " (" + team + ")")};
     return d;
 }
 
@@ -254,7 +263,8 @@ Described DescribeShot(const EventReader &r)
     if (result == "Не забит" && r.Has("goal_unrealized_12m_goal"))
         d.text += " (" + Wording(r.String("goal_unrealized_12m_goal")) + ")";
     d.text += ". Счёт " + Score(a, b);
-    d.messages = {"12-метровый бьёт " + Bold(player) + " (" + team + "): " + Bold(result), "Счёт: " + Bold(Score(a, b))};
+    d.messages = {"12-метровый бьёт " + Bold(player) + " (" + team + "): " + Bold(result),
+                  "Счёт: " + Bold(Score(a, b))};
     return d;
 }
 
@@ -265,8 +275,7 @@ Described DescribeCommon(const EventReader &r, Database &db, const std::string &
     Described d{"0. Common", {}, {}};
     if (mode == "start") {
         d.text = "Начало игры" + (game.empty() ? "" : ": " + game);
-        d.messages = {"Добро пожаловать! Игра " + Bold(game.empty() ? protocolId : game) + " начата",
-                      "Удачной игры!"};
+        d.messages = {"Добро пожаловать! Игра " + Bold(game.empty() ? protocolId : game) + " начата", "Удачной игры!"};
     } else if (mode == "end") {
         const auto [a, b] = ProtocolScore(db, protocolId);
         d.text = "Игра завершена. Итоговый счёт " + Score(a, b);

@@ -8,7 +8,7 @@ namespace hockeys::server {
 struct Options
 {
     std::string host = "127.0.0.1";
-    int port = 8080;          // 0 picks a free port, printed on the first line of standard output
+    int port = 8080; // 0 picks a free port, printed on the first line of standard output
     std::string db = "hockeys.db";
     std::string storage = "storage";
     bool demo = false;

@@ -72,7 +72,12 @@ const std::array<RefereeRole, 8> Referees = {{
 
 // Rounds of the game in playing order with the member prefix of their score.
 const std::array<std::pair<int, const char *>, 6> Rounds = {{
-    {1, "period_1"}, {2, "period_2"}, {3, "period_3"}, {101, "overtime_1"}, {102, "overtime_2"}, {200, "shootout"},
+    {1, "period_1"},
+    {2, "period_2"},
+    {3, "period_3"},
+    {101, "overtime_1"},
+    {102, "overtime_2"},
+    {200, "shootout"},
 }};
 
 void AddLineUp(json &out, const char *side, const json &protocol, const std::string &teamId, const json *result)
@@ -173,8 +178,8 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     for (const auto &action : db.ActionsOfProtocol(protocolId)) {
         const json &ev = action.event;
         const int round = static_cast<int>(Number(ev, "round"));
-        for (const auto &[ka, kb] : {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"},
-                                     std::pair{"team_a_score", "team_b_score"}}) {
+        for (const auto &[ka, kb] :
+             {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
             if (!ev.contains(ka) || !ev.contains(kb))
                 continue;
             seen.first = std::max(seen.first, Number(ev, ka));

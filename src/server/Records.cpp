@@ -18,8 +18,8 @@ bool Digits(const std::string &s, size_t from, size_t count)
 
 bool IsDate(const std::string &s)
 {
-    return s.empty() || (s.size() == 10 && Digits(s, 0, 4) && s[4] == '-' && Digits(s, 5, 2) && s[7] == '-' &&
-                         Digits(s, 8, 2));
+    return s.empty() ||
+           (s.size() == 10 && Digits(s, 0, 4) && s[4] == '-' && Digits(s, 5, 2) && s[7] == '-' && Digits(s, 8, 2));
 }
 
 bool IsTime(const std::string &s)

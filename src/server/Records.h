@@ -18,11 +18,11 @@ json ValidateBody(const CollectionSchema &schema, const json &body);
 // Looks up names of referenced records, remembering them for one request.
 class NameCache
 {
-public:
+  public:
     explicit NameCache(Database &db) : FDb(db) {}
     std::optional<std::string> Name(const std::string &collection, const std::string &id);
 
-private:
+  private:
     Database &FDb;
     std::map<std::pair<std::string, std::string>, std::optional<std::string>> FCache;
 };

@@ -11,8 +11,8 @@ namespace hockeys::server {
 enum class Kind
 {
     String,
-    Date,      // "yyyy-mm-dd" (or empty)
-    Time,      // "hh:nn:ss" (or empty): times of day and rule durations
+    Date, // "yyyy-mm-dd" (or empty)
+    Time, // "hh:nn:ss" (or empty): times of day and rule durations
     Number,
     Boolean,
     Reference, // {"_ID": ...} or null; read back as {"_ID", "name"}
@@ -23,8 +23,8 @@ struct MemberRule
 {
     std::string name;
     Kind kind;
-    std::string target;               // referenced collection (Reference)
-    std::vector<MemberRule> element;  // element members (Array)
+    std::string target;              // referenced collection (Reference)
+    std::vector<MemberRule> element; // element members (Array)
 };
 
 struct CollectionSchema

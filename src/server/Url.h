@@ -14,8 +14,8 @@ std::string PercentDecode(const std::string &text);
 
 struct Target
 {
-    std::vector<std::string> segments;                        // decoded path pieces, empty ones dropped
-    std::vector<std::pair<std::string, std::string>> query;   // decoded key/value pairs in order
+    std::vector<std::string> segments;                      // decoded path pieces, empty ones dropped
+    std::vector<std::pair<std::string, std::string>> query; // decoded key/value pairs in order
 };
 
 // Splits a raw request target ("/apiv1/persons?&filters[is_player]=1&") into its pieces.

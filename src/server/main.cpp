@@ -55,9 +55,9 @@ void Configure(httplib::Server &svr, Api &api)
         return httplib::Server::HandlerResponse::Handled;
     }));
     svr.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              RequestStart)
-                            .count();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - RequestStart)
+                .count();
         std::fprintf(stderr, "%s %s %d %lld ms\n", req.method.c_str(),
                      (req.target.empty() ? req.path : req.target).c_str(), res.status, static_cast<long long>(ms));
     });

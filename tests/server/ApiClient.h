@@ -23,7 +23,7 @@ struct Answer
 
 class ApiClient
 {
-public:
+  public:
     explicit ApiClient(const ServerProcess &server, bool authorize = true) : FCli(server.host(), server.port())
     {
         FCli.set_url_encode(false); // the program sends addresses as they are; tests say what they mean
@@ -73,7 +73,7 @@ public:
         return a.parsed();
     }
 
-private:
+  private:
     static Answer Take(const httplib::Result &r)
     {
         if (!r)
@@ -83,6 +83,9 @@ private:
     httplib::Client FCli;
 };
 
-inline json Ref(const std::string &id) { return json{{"_ID", id}}; }
+inline json Ref(const std::string &id)
+{
+    return json{{"_ID", id}};
+}
 
 } // namespace hockeys::test

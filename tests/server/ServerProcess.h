@@ -37,15 +37,15 @@ namespace hockeys::test {
 
 struct ServerOptions
 {
-    bool demo = false;        // pass --demo (fills an empty database with the demo league)
-    std::string dir;          // working folder for db/storage/log; empty = a fresh temp folder
-    std::string binary;       // empty = $HOCKEYS_SERVER
+    bool demo = false;  // pass --demo (fills an empty database with the demo league)
+    std::string dir;    // working folder for db/storage/log; empty = a fresh temp folder
+    std::string binary; // empty = $HOCKEYS_SERVER
     int startTimeoutMs = 15000;
 };
 
 class ServerProcess
 {
-public:
+  public:
     explicit ServerProcess(ServerOptions options = {}) : FOptions(std::move(options))
     {
         if (FOptions.dir.empty()) {
@@ -85,8 +85,8 @@ public:
         // Close-on-exec, so a server started meanwhile from another thread does not hold this pipe open.
         if (pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("ServerProcess: pipe failed");
-        std::vector<std::string> args = {FOptions.binary, "--listen", "127.0.0.1:0", "--db", dbPath(),
-                                         "--storage", storagePath()};
+        std::vector<std::string> args = {FOptions.binary, "--listen",  "127.0.0.1:0", "--db",
+                                         dbPath(),        "--storage", storagePath()};
         if (FOptions.demo)
             args.push_back("--demo");
         const std::string logFile = logPath();
@@ -145,7 +145,7 @@ public:
     // The header every request needs.
     static const char *authorization() { return "Bauer Qw7Lp2-hrtne_vbcz4"; }
 
-private:
+  private:
     bool readLine(int fd, std::string &line)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOptions.startTimeoutMs);

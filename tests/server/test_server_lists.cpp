@@ -10,7 +10,7 @@ namespace {
 
 class Lists : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         server = new ServerProcess();
@@ -22,11 +22,9 @@ protected:
                  {"Абрамов", "Москва", true, "1990-01-01"},
                  {"Борисов", "Иркутск", false, "1990-01-01"},
                  {"O'Brien\"; DROP TABLE records; --", "Москва", true, "2001-12-31"}})
-            ids[family] = api.Create("persons", {{"name", family},
-                                                 {"first_name", family},
-                                                 {"birthday", born},
-                                                 {"is_player", player},
-                                                 {"city", city}});
+            ids[family] = api.Create(
+                "persons",
+                {{"name", family}, {"first_name", family}, {"birthday", born}, {"is_player", player}, {"city", city}});
         const std::string t = api.Create("tournaments", {{"name", "Кубок"}, {"season", Ref(season)}});
         team1 = api.Create("teams", {{"name", "Альфа"}, {"city", "Иркутск"}});
         team2 = api.Create("teams", {{"name", "Бета"}, {"city", "Москва"}});
@@ -35,8 +33,9 @@ protected:
             {{"name", ""},
              {"tournament", Ref(t)},
              {"teams", json::array({json{{"team", Ref(team2)}}, json{{"team", Ref(team1)}}})},
-             {"players", json::array({json{{"team", Ref(team1)}, {"num", 1}, {"player_num", 17},
-                                           {"player", Ref(ids["Яковлев"])}}})}});
+             {"players",
+              json::array(
+                  {json{{"team", Ref(team1)}, {"num", 1}, {"player_num", 17}, {"player", Ref(ids["Яковлев"])}}})}});
         tournament = t;
     }
     static void TearDownTestSuite() { delete server; }
@@ -113,8 +112,8 @@ TEST_F(Lists, ColumnsChooseAndOrderRowValuesAndReferencesExpand)
     ASSERT_EQ(a.status, 200) << a.body;
     const json rows = a.parsed();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (json::array({json{{"_ID", season}, {"name", "2026/2027"}}, "Кубок", tournament,
-                                     "2026/2027", season, nullptr})));
+    EXPECT_EQ(rows[0], (json::array({json{{"_ID", season}, {"name", "2026/2027"}}, "Кубок", tournament, "2026/2027",
+                                     season, nullptr})));
     // A filter on a reference compares its _ID.
     EXPECT_EQ(api.List("tournaments", "&filters[season]=" + season + "&", "_ID").parsed().size(), 1u);
     EXPECT_EQ(api.List("tournaments", "&filters[season]=2026/2027&", "_ID").parsed().size(), 0u);
@@ -140,9 +139,11 @@ TEST_F(Lists, LimitCapsTheRows)
 
 TEST_F(Lists, BadOrderingsAndLimitsAreRefused)
 {
-    for (const auto &[query, limit] : std::vector<std::pair<std::string, std::string>>{
-             {"&&orderBy[name]=up", ""}, {"&&orderBy[name]=asc;%20DROP%20TABLE%20records", ""}, {"&&", "ten"},
-             {"&&", "-5"}}) {
+    for (const auto &[query, limit] :
+         std::vector<std::pair<std::string, std::string>>{{"&&orderBy[name]=up", ""},
+                                                          {"&&orderBy[name]=asc;%20DROP%20TABLE%20records", ""},
+                                                          {"&&", "ten"},
+                                                          {"&&", "-5"}}) {
         const Answer a = api.List("persons", query, "_ID", limit);
         EXPECT_EQ(a.status, 400) << query << " limit " << limit;
         EXPECT_FALSE(a.body.empty());
@@ -161,8 +162,8 @@ TEST_F(Lists, ArrayMembersOfARecordListAsRows)
                   .parsed()
                   .size(),
               2u);
-    const Answer players =
-        api.List("applies-for-tournament.players", "&filters[_ID]=" + application + "&", "player._ID,player.name,player_num");
+    const Answer players = api.List("applies-for-tournament.players", "&filters[_ID]=" + application + "&",
+                                    "player._ID,player.name,player_num");
     EXPECT_EQ(players.parsed(), (json::array({json::array({ids["Яковлев"], "Яковлев", 17})})));
     for (const std::string bad : {"applies-for-tournament.nothing", "applies-for-tournament.name", "persons.teams",
                                   "nothing.teams", "applies-for-tournament.players.player"})

@@ -10,7 +10,7 @@ namespace {
 
 class Match : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { server = new ServerProcess({.demo = true}); }
     static void TearDownTestSuite() { delete server; }
 
@@ -52,7 +52,7 @@ protected:
     }
     json Common(int n, const std::string &mode, int time)
     {
-        return json{{"GUID", Guid(n)}, {"action", "0. Common"}, {"mode", mode},     {"time", time},
+        return json{{"GUID", Guid(n)}, {"action", "0. Common"}, {"mode", mode},          {"time", time},
                     {"round", 0},      {"protocol", Ref(pid)},  {"tournament", Ref(tid)}};
     }
     json Goal(int n, int time, int round, int a, int b)
@@ -97,8 +97,9 @@ protected:
 
     json Events(const std::string &protocolId)
     {
-        return api.List("stats_events", "&filters[protocol]=" + protocolId + "&&orderBy[timestamp]=asc",
-                        "_ID,eventTime,eventType,eventText")
+        return api
+            .List("stats_events", "&filters[protocol]=" + protocolId + "&&orderBy[timestamp]=asc",
+                  "_ID,eventTime,eventType,eventText")
             .parsed();
     }
 
@@ -189,9 +190,9 @@ TEST_F(Match, EveryKindOfEventIsStoredAndAnswered)
     EXPECT_NE(goalText.find(scorer), std::string::npos) << goalText;
     EXPECT_NE(goalText.find("1:0"), std::string::npos) << goalText;
     // Rows carry the protocol as a reference and a growing timestamp.
-    const json full = api.List("stats_events", "&filters[protocol]=" + pid + "&&orderBy[timestamp]=asc",
-                               "protocol,timestamp")
-                          .parsed();
+    const json full =
+        api.List("stats_events", "&filters[protocol]=" + pid + "&&orderBy[timestamp]=asc", "protocol,timestamp")
+            .parsed();
     EXPECT_EQ(full[0][0]["name"], protocol["name"]);
     EXPECT_LT(full[0][1].get<long long>(), full[1][1].get<long long>());
 }
@@ -328,10 +329,16 @@ TEST_F(Match, ThePrintableProtocolIsOneFlatObjectOfTexts)
 
     // With a saved result its score and the players' marks are printed.
     json marks = json::array();
-    marks.push_back(json{{"team", Ref(teamA["_ID"])}, {"player_num", 8}, {"player", Ref(captainA["_ID"])}, {"score", 5}});
-    api.Create("stats_results", json{{"tournament", Ref(tid)}, {"protocol", Ref(pid)}, {"game_time", 3725},
-                                     {"score_a", 3}, {"score_b", 1}, {"team_a", Ref(teamA["_ID"])},
-                                     {"team_b", Ref(teamB["_ID"])}, {"players", marks}});
+    marks.push_back(
+        json{{"team", Ref(teamA["_ID"])}, {"player_num", 8}, {"player", Ref(captainA["_ID"])}, {"score", 5}});
+    api.Create("stats_results", json{{"tournament", Ref(tid)},
+                                     {"protocol", Ref(pid)},
+                                     {"game_time", 3725},
+                                     {"score_a", 3},
+                                     {"score_b", 1},
+                                     {"team_a", Ref(teamA["_ID"])},
+                                     {"team_b", Ref(teamB["_ID"])},
+                                     {"players", marks}});
     const json withResult = api.Get("/hockey-match/protocol/" + pid).parsed();
     EXPECT_EQ(withResult["score"], "3:1");
     EXPECT_EQ(withResult["game_time"], "62:05");

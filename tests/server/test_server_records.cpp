@@ -9,7 +9,7 @@ namespace {
 
 class Records : public ::testing::Test
 {
-protected:
+  protected:
     static void SetUpTestSuite() { server = new ServerProcess(); }
     static void TearDownTestSuite() { delete server; }
     static ServerProcess *server;
@@ -17,11 +17,16 @@ protected:
 
     json Person(const std::string &family, bool player = true)
     {
-        return json{{"image", ""},         {"name", family + " Иван Петрович"},
-                    {"first_name", family}, {"last_name", "Иван"},
-                    {"sur_name", "Петрович"}, {"birthday", "1999-02-03"},
-                    {"is_player", player},  {"is_trainer", false},
-                    {"is_judge", !player},  {"judge_category", ""},
+        return json{{"image", ""},
+                    {"name", family + " Иван Петрович"},
+                    {"first_name", family},
+                    {"last_name", "Иван"},
+                    {"sur_name", "Петрович"},
+                    {"birthday", "1999-02-03"},
+                    {"is_player", player},
+                    {"is_trainer", false},
+                    {"is_judge", !player},
+                    {"judge_category", ""},
                     {"city", "Киров"}};
     }
     size_t Count(const std::string &collection) { return api.List(collection, "&&", "_ID").parsed().size(); }
@@ -32,14 +37,18 @@ TEST_F(Records, EveryRequestNeedsTheExactAuthorization)
 {
     const std::string id = api.Create("seasons", {{"name", "2030"}});
     // No header at all, another scheme word, a cut token, another letter case.
-    for (const char *header : {(const char *)nullptr, "Bearer Qw7Lp2-hrtne_vbcz4", "Bauer Qw7Lp2-hrtne_vbcz", "bauer Qw7Lp2-hrtne_vbcz4"}) {
+    for (const char *header :
+         {(const char *)nullptr, "Bearer Qw7Lp2-hrtne_vbcz4", "Bauer Qw7Lp2-hrtne_vbcz", "bauer Qw7Lp2-hrtne_vbcz4"}) {
         ApiClient anon(*server, false);
         httplib::Headers h;
         if (header)
             h.emplace("Authorization", header);
-        for (const auto &[method, path] : std::vector<std::pair<std::string, std::string>>{
-                 {"GET", "/apiv1/seasons?&&"}, {"GET", "/apiv1/seasons/" + id}, {"PUT", "/apiv1/seasons"},
-                 {"DELETE", "/apiv1/seasons/" + id}, {"GET", "/hockey-match/protocol/" + id}}) {
+        for (const auto &[method, path] :
+             std::vector<std::pair<std::string, std::string>>{{"GET", "/apiv1/seasons?&&"},
+                                                              {"GET", "/apiv1/seasons/" + id},
+                                                              {"PUT", "/apiv1/seasons"},
+                                                              {"DELETE", "/apiv1/seasons/" + id},
+                                                              {"GET", "/hockey-match/protocol/" + id}}) {
             httplib::Request req;
             req.method = method;
             req.path = path;
@@ -68,9 +77,8 @@ TEST_F(Records, CreateAnswersAQuotedIdAndReadsBackInOrder)
     std::vector<std::string> keys;
     for (const auto &[k, v] : back.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"_ID", "image", "name", "first_name", "last_name", "sur_name",
-                                              "birthday", "is_player", "is_trainer", "is_judge", "judge_category",
-                                              "city"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"_ID", "image", "name", "first_name", "last_name", "sur_name", "birthday",
+                                              "is_player", "is_trainer", "is_judge", "judge_category", "city"}));
     EXPECT_EQ(back["_ID"], id);
     EXPECT_EQ(back["first_name"], "Орлов");
     EXPECT_EQ(back["is_player"], true);
@@ -159,7 +167,8 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
         int status;
         const char *mentions; // a word the error text must contain
     };
-    const std::string line = R"({"team":{"_ID":")" + team + R"("},"num":1,"player_num":5,"player":{"_ID":""},"is_captain":true,"is_vr":false})";
+    const std::string line = R"({"team":{"_ID":")" + team +
+                             R"("},"num":1,"player_num":5,"player":{"_ID":""},"is_captain":true,"is_vr":false})";
     const std::vector<Case> cases = {
         {"malformed JSON", "/apiv1/protocols", R"({"num": 1,)", 400, "JSON"},
         {"empty body", "/apiv1/protocols", "", 400, "JSON"},
@@ -174,8 +183,7 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
         {"players not an array", "/apiv1/protocols", R"({"players":{"a":1}})", 400, "players"},
         {"bad date", "/apiv1/protocols", R"({"play_date":"12.01.2027"})", 400, "play_date"},
         {"bad duration", "/apiv1/tournaments", R"({"period_1_dur":"45 мин"})", 400, "period_1_dur"},
-        {"merge with a bad member", "/apiv1/protocols/" + existing, R"({"num":3,"team_a":{"_ID":""}})", 400,
-         "team_a"},
+        {"merge with a bad member", "/apiv1/protocols/" + existing, R"({"num":3,"team_a":{"_ID":""}})", 400, "team_a"},
         {"unknown collection", "/apiv1/players", R"({"name":"x"})", 404, "players"},
         {"nested name on write", "/apiv1/applies-for-tournament.teams", R"({"name":"x"})", 404, ""},
     };

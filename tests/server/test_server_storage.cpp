@@ -51,8 +51,7 @@ TEST(Storage, OversizedBodiesAreRefusedAndTheServerGoesOn)
     const Answer photo = api.Upload(std::string(10 * 1024 * 1024 + 1, 'x'));
     EXPECT_EQ(photo.status, 413);
     EXPECT_FALSE(photo.body.empty());
-    EXPECT_FALSE(std::filesystem::exists(server.storagePath()) &&
-                 !std::filesystem::is_empty(server.storagePath()));
+    EXPECT_FALSE(std::filesystem::exists(server.storagePath()) && !std::filesystem::is_empty(server.storagePath()));
 
     const Answer huge = api.Put("/apiv1/persons", R"({"name":")" + std::string(17 * 1024 * 1024, 'a') + R"("})");
     EXPECT_EQ(huge.status, 413);
@@ -104,8 +103,9 @@ TEST(Storage, AKilledServerKeepsEveryAcknowledgedRecord)
                 if (t == 0) {
                     char guid[40];
                     std::snprintf(guid, sizeof guid, "{00000000-0000-0000-0000-%012d}", i);
-                    json e{{"GUID", guid}, {"action", "0. Common"}, {"time", i}, {"tournament", Ref("t")},
-                           {"protocol", Ref(pid)}, {"round", 1}, {"mode", "custom"}, {"text", "сообщение"}};
+                    json e{{"GUID", guid},           {"action", "0. Common"}, {"time", i},
+                           {"tournament", Ref("t")}, {"protocol", Ref(pid)},  {"round", 1},
+                           {"mode", "custom"},       {"text", "сообщение"}};
                     if (api.Put("/hockey-match/action", e).status != 200)
                         return;
                     std::lock_guard lock(m);
@@ -164,7 +164,8 @@ TEST(Demo, TheDemoLeagueIsReadyToPlay)
     EXPECT_TRUE(t["season"].contains("name"));
     EXPECT_TRUE(t["competition_type"].contains("name"));
 
-    const json apps = api.List("applies-for-tournament", "&filters[tournament]=" + t["_ID"].get<std::string>() + "&", "_ID").parsed();
+    const json apps =
+        api.List("applies-for-tournament", "&filters[tournament]=" + t["_ID"].get<std::string>() + "&", "_ID").parsed();
     ASSERT_EQ(apps.size(), 1u);
     const json app = api.Read("applies-for-tournament", apps[0][0]);
     ASSERT_GE(app["teams"].size(), 4u);
@@ -182,9 +183,9 @@ TEST(Demo, TheDemoLeagueIsReadyToPlay)
     for (const auto &row : protocols) {
         const json p = api.Read("protocols", row[0]);
         EXPECT_EQ(p["tournament"]["_ID"], t["_ID"]);
-        for (const char *ref : {"team_a", "team_b", "coach_a", "coach_b", "play_area", "play_weather",
-                                "primary_judge", "judge_assistant_1", "judge_assistant_2", "secondary_judge",
-                                "play_inspector", "judge_secretary_1", "judge_secretary_2", "judge_informator"})
+        for (const char *ref : {"team_a", "team_b", "coach_a", "coach_b", "play_area", "play_weather", "primary_judge",
+                                "judge_assistant_1", "judge_assistant_2", "secondary_judge", "play_inspector",
+                                "judge_secretary_1", "judge_secretary_2", "judge_informator"})
             EXPECT_TRUE(p[ref].contains("name")) << ref;
         for (const char *side : {"team_a", "team_b"}) {
             const std::string team = p[side]["_ID"];
