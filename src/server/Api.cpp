@@ -99,6 +99,9 @@ Reply Api::Route(const httplib::Request &req)
             throw MethodNotAllowed(m, "hockey-match/action");
         return Json(HandleAction(FDb, ParseBody(req.body)));
     }
+    // An event whose GUID could not be made is removed by an empty one: nothing has that GUID.
+    if (s[0] == "hockey-match" && s.size() == 2 && s[1] == "remove-event" && m == "GET")
+        return Json(json{{"res", false}});
     if (s[0] == "hockey-match" && s.size() == 3 && m == "GET") {
         if (s[1] == "remove-event")
             return Json(json{{"res", RemoveEvent(FDb, s[2])}});

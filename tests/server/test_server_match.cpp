@@ -228,6 +228,7 @@ TEST_F(Match, RemovingEventsTakesBackWhatTheyAdded)
     EXPECT_EQ(api.Get("/hockey-match/remove-event/" + goalGuid).parsed(), json::parse(R"({"res":false})"));
     EXPECT_EQ(api.Get("/hockey-match/remove-event/00000000-0000-0000-0000-000000000000").parsed(),
               json::parse(R"({"res":false})"));
+    EXPECT_EQ(api.Get("/hockey-match/remove-event/").parsed(), json::parse(R"({"res":false})")); // empty GUID
     // Once removed, the same GUID is a new event again.
     ASSERT_EQ(api.Put("/hockey-match/action", Goal(30, 60, 1, 1, 0)).status, 200);
     EXPECT_EQ(Events(pid).size(), 2u);
