@@ -35,8 +35,16 @@ json ParseBody(const std::string &body)
 {
     if (body.empty())
         throw BadRequest("Пустое тело запроса: ожидается JSON");
+    // Deeply nested values would later be copied and written recursively; no record needs more
+    // than a few levels, so refuse them while parsing.
+    constexpr int MaxDepth = 64;
+    const json::parser_callback_t depthGuard = [](int depth, json::parse_event_t, json &) {
+        if (depth > MaxDepth)
+            throw BadRequest("JSON вложен глубже " + std::to_string(MaxDepth) + " уровней");
+        return true;
+    };
     try {
-        return json::parse(body);
+        return json::parse(body, depthGuard);
     } catch (const json::parse_error &e) {
         throw BadRequest(std::string("Неверный JSON: ") + e.what());
     }

@@ -46,7 +46,7 @@ void Configure(httplib::Server &svr, Api &api)
             return httplib::Server::HandlerResponse::Unhandled;
         std::string text = "Ошибка запроса";
         if (res.status == 413)
-            text = "Слишком большой запрос (больше 16 МБ)";
+            text = "Слишком большой запрос";
         else if (res.status == 404)
             text = "Не найдено";
         else if (res.status == 405)

@@ -184,6 +184,10 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
         {"bad date", "/apiv1/protocols", R"({"play_date":"12.01.2027"})", 400, "play_date"},
         {"bad duration", "/apiv1/tournaments", R"({"period_1_dur":"45 мин"})", 400, "period_1_dur"},
         {"merge with a bad member", "/apiv1/protocols/" + existing, R"({"num":3,"team_a":{"_ID":""}})", 400, "team_a"},
+        {"deeply nested value", "/apiv1/protocols",
+         R"({"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}", 400, "JSON"},
+        {"deeply nested event", "/hockey-match/action",
+         R"({"GUID":"a","x":)" + std::string(200000, '[') + std::string(200000, ']') + "}", 400, "JSON"},
         {"unknown collection", "/apiv1/players", R"({"name":"x"})", 404, "players"},
         {"nested name on write", "/apiv1/applies-for-tournament.teams", R"({"name":"x"})", 404, ""},
     };
