@@ -242,6 +242,14 @@ void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
 {
     if (!IsBlock(Offset))
         throw EGameFileError("No block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    // Only text blocks change type, and only among the text types: a snapshot read as text, or a
+    // text read as a snapshot, would break every reader of the file after it.
+    unsigned char current = 0;
+    if (FFile->ReadAt(std::uint64_t{Offset} + BlockTypeOffset, &current, 1) != 1)
+        throw EGameFileError("Cannot read the block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    if (current == btSnapshot || BlockType == btSnapshot || !IsKnownType(BlockType))
+        throw EGameFileError("Block at offset " + std::to_string(Offset) + " of \"" + FPath + "\" cannot change from type " +
+                             std::to_string(current) + " to " + std::to_string(BlockType));
     const auto byte = static_cast<unsigned char>(BlockType);
     FFile->WriteAt(std::uint64_t{Offset} + BlockTypeOffset, &byte, 1);
     FFile->Flush();

@@ -153,6 +153,9 @@ TEST(GameFileBlocks, GetDataAndSetBlockTypeTouchOnlyTheirBlock)
         EXPECT_THROW(f->GetData(bad, guid, data, type), EGameFileError) << bad;
         EXPECT_THROW(f->SetBlockType(bad, btRemoved), EGameFileError) << bad;
     }
+    EXPECT_THROW(f->SetBlockType(SnapshotAt, btRemoved), EGameFileError);
+    EXPECT_THROW(f->SetBlockType(ActionAt, btSnapshot), EGameFileError);
+    EXPECT_THROW(f->SetBlockType(ActionAt, 0x11), EGameFileError);
     EXPECT_EQ(Read(dir / "game.bin").substr(0, expected.size()), expected) << "refused calls wrote nothing";
 }
 
