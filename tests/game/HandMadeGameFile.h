@@ -78,9 +78,9 @@ inline std::string Record(std::uint32_t total)
     PutU32(b, p0 + 140, 7);
     b[p0 + 144] = 1; // captain
     PutShort(b, p1, "pa1");
-    PutU32(b, p1 + 140, 0xFFFFFFFFu); // Num -1
-    b[p1 + 145] = 1;                  // goalkeeper
-    PutU32(b, TeamA + 4104, 2);       // PlayersCount
+    PutU32(b, p1 + 140, 0xFFFFFFFFu);          // Num -1
+    b[p1 + 145] = 1;                           // goalkeeper
+    PutU32(b, TeamA + 4104, 2);                // PlayersCount
     const std::size_t d1 = TeamA + 4108 + 168; // second penalty slot
     b[d1] = 1;
     PutShort(b, d1 + 4, "pa7");
@@ -98,12 +98,12 @@ inline std::string Record(std::uint32_t total)
     PutU32(b, Rules + 36, 0xFFFFFFFFu); // timeouts -1
     PutU32(b, Rules + 44, 600);
     b[Rules + 49] = 1;
-    b[RecordAt + 11368] = 2;              // gsPaused
-    PutU32(b, RecordAt + 11372, 101);     // period_index
-    PutU32(b, RecordAt + 11376, total);   // TotalGameTime
-    PutU32(b, RecordAt + 11380, 123);     // PeriodTime
-    PutU32(b, RecordAt + 11384, 45);      // PausedTime
-    b[RecordAt + 11388] = 7;              // NotifiesPassed
+    b[RecordAt + 11368] = 2;            // gsPaused
+    PutU32(b, RecordAt + 11372, 101);   // period_index
+    PutU32(b, RecordAt + 11376, total); // TotalGameTime
+    PutU32(b, RecordAt + 11380, 123);   // PeriodTime
+    PutU32(b, RecordAt + 11384, 45);    // PausedTime
+    b[RecordAt + 11388] = 7;            // NotifiesPassed
     return b.substr(RecordAt);
 }
 
@@ -148,10 +148,12 @@ inline std::string Read(const std::filesystem::path &path)
 }
 
 // A fresh folder per test, removed afterwards.
-struct TTempDir {
+struct TTempDir
+{
     std::filesystem::path Path;
     explicit TTempDir(const std::string &name)
-        : Path(std::filesystem::temp_directory_path() / ("hockeys-" + name + "-" + std::to_string(std::random_device{}())))
+        : Path(std::filesystem::temp_directory_path() /
+               ("hockeys-" + name + "-" + std::to_string(std::random_device{}())))
     {
         std::filesystem::remove_all(Path);
         std::filesystem::create_directories(Path);

@@ -99,7 +99,13 @@ TEST(GameFileLayout, HandMadeFileReadsBack)
     const TJournal j = f->ReadBlocks();
     EXPECT_FALSE(j.Damaged);
     ASSERT_EQ(j.Blocks.size(), 3u);
-    struct Expected { std::uint32_t offset, length, parent; std::string guid; std::uint8_t type; std::string text; };
+    struct Expected
+    {
+        std::uint32_t offset, length, parent;
+        std::string guid;
+        std::uint8_t type;
+        std::string text;
+    };
     const Expected expected[] = {
         {ActionAt, 85 + 18, 0, Guid1, btAction, ActionJson},
         {SnapshotAt, 11477, 0, Guid2, btSnapshot, ""},
@@ -224,7 +230,8 @@ TEST(GameFileResume, OnlySignatureAndRecordGiveAnEmptyJournal)
 
 TEST(GameFileDamage, StopsAtTheFirstDamagedBlockAndNewBlocksStayReadable)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::uint32_t damagedAt;
         std::size_t blocksKept;

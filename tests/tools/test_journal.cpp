@@ -18,7 +18,8 @@ using namespace handmade;
 
 namespace {
 
-struct TRun {
+struct TRun
+{
     int Code;
     std::string Out, Err;
 };
@@ -59,9 +60,9 @@ TEST(Journal, DumpsAHandMadeFile)
     EXPECT_TRUE(j["damaged"].is_null());
 
     const ordered_json &r = j["record"];
-    EXPECT_EQ(Keys(r), (std::vector<std::string>{"Tournament", "Protocol", "Team_a", "Team_b", "Rules", "State",
-                                                 "period_index", "TotalGameTime", "PeriodTime", "PausedTime",
-                                                 "NotifiesPassed"}));
+    EXPECT_EQ(Keys(r),
+              (std::vector<std::string>{"Tournament", "Protocol", "Team_a", "Team_b", "Rules", "State", "period_index",
+                                        "TotalGameTime", "PeriodTime", "PausedTime", "NotifiesPassed"}));
     EXPECT_EQ(r["Tournament"], "t1");
     EXPECT_EQ(r["Protocol"], "p42");
     EXPECT_EQ(r["State"], 2);
@@ -80,8 +81,7 @@ TEST(Journal, DumpsAHandMadeFile)
                                  R"("_free":0,"_12m":0,"_out_game":0,"_timeouts":1})");
     EXPECT_EQ(a["PlayersCount"], 2);
     ASSERT_EQ(a["Players"].size(), 2u);
-    EXPECT_EQ(a["Players"][0].dump(),
-              R"({"ID":"pa7","Name":"Игрок","Num":7,"is_Captain":true,"is_goalkeeper":false})");
+    EXPECT_EQ(a["Players"][0].dump(), R"({"ID":"pa7","Name":"Игрок","Num":7,"is_Captain":true,"is_goalkeeper":false})");
     EXPECT_EQ(a["Players"][1]["Num"], -1);
     EXPECT_EQ(a["Players"][1]["is_goalkeeper"], true);
     ASSERT_EQ(a["Deletions"].size(), 9u);
@@ -97,10 +97,11 @@ TEST(Journal, DumpsAHandMadeFile)
     EXPECT_EQ(r["Team_b"]["Name"], "Динамо");
     EXPECT_EQ(r["Team_b"]["Players"], ordered_json::array());
 
-    EXPECT_EQ(r["Rules"].dump(),
-              R"({"period_cnt":3,"period_1_dur":2700,"period_2_dur":0,"period_3_dur":0,"overtime":true,)"
-              R"("overtime_1_dur":0,"overtime_2_dur":600,"timeout_dur":0,"compensate_timeout_dur":0,"timeouts":-1,)"
-              R"("deletes_w_dur":0,"deletes_b_dur":600,"countdown_on_third_delete":false,"exit_deleted_on_goal":true})");
+    EXPECT_EQ(
+        r["Rules"].dump(),
+        R"({"period_cnt":3,"period_1_dur":2700,"period_2_dur":0,"period_3_dur":0,"overtime":true,)"
+        R"("overtime_1_dur":0,"overtime_2_dur":600,"timeout_dur":0,"compensate_timeout_dur":0,"timeouts":-1,)"
+        R"("deletes_w_dur":0,"deletes_b_dur":600,"countdown_on_third_delete":false,"exit_deleted_on_goal":true})");
 
     const ordered_json &b = j["blocks"];
     ASSERT_EQ(b.size(), 3u);
@@ -131,10 +132,11 @@ void WriteEngineGame(const std::string &path)
             f->SetBlockType(at, finalType);
         return at;
     };
-    const std::uint32_t start = event("{00000000-0000-0000-0000-000000000001}",
-                                      "{\n\"GUID\":\"{00000000-0000-0000-0000-000000000001}\",\n\"action\":\"4. Время\",\n"
-                                      "\"match_event\":\"Начало матча\"\n}",
-                                      btDelivered, [&] { kit.Game.ApplyMatchEvent(0, 0, 3); });
+    const std::uint32_t start =
+        event("{00000000-0000-0000-0000-000000000001}",
+              "{\n\"GUID\":\"{00000000-0000-0000-0000-000000000001}\",\n\"action\":\"4. Время\",\n"
+              "\"match_event\":\"Начало матча\"\n}",
+              btDelivered, [&] { kit.Game.ApplyMatchEvent(0, 0, 3); });
     f->WriteActionToStream(start, "{00000000-0000-0000-0000-000000000001}", btAnswer, "1|00:03\r\nМатч начат");
     kit.Ticks(60);
     event("{00000000-0000-0000-0000-000000000002}",
@@ -219,7 +221,10 @@ TEST(Journal, FilesThatAreNoGameAndWrongCommandLinesExitTwo)
     TTempDir dir("journal-bad");
     Write(dir / "short.bin", "GAME1234");
     Write(dir / "text.txt", std::string(20000, 'x'));
-    struct Case { std::string args, err; };
+    struct Case
+    {
+        std::string args, err;
+    };
     const Case cases[] = {
         {"dump \"" + (dir / "missing.bin") + "\"", "missing.bin"},
         {"pending \"" + (dir / "short.bin") + "\"", "short.bin"},
