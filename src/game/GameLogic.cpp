@@ -148,6 +148,22 @@ std::string RowElement(char side, const char *what, int row)
 
 } // namespace
 
+TPlayerClass::TPlayerClass(const TPlayer &LD_Player)
+{
+    std::memset(static_cast<void *>(&Player), 0, sizeof Player);
+    // Raw() is already cut to the maximum length, so a bad length byte cannot spill over.
+    const auto copy = [](auto &to, const auto &from) {
+        const std::string_view raw = from.Raw();
+        to.len = static_cast<std::uint8_t>(raw.size());
+        std::memcpy(to.chars, raw.data(), raw.size());
+    };
+    copy(Player.ID, LD_Player.ID);
+    copy(Player.Name, LD_Player.Name);
+    Player.Num = LD_Player.Num;
+    Player.is_Captain = LD_Player.is_Captain;
+    Player.is_goalkeeper = LD_Player.is_goalkeeper;
+}
+
 TGameLogic::TGameLogic(IScoreboardSink *GameUIInstance) : FGameUIInstance(GameUIInstance)
 {
     std::memset(static_cast<void *>(&R), 0, sizeof R);

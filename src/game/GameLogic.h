@@ -63,6 +63,14 @@ constexpr std::uint8_t FrmPlayerReturn = 2;
 
 constexpr int ScoreboardPenaltyRows = 6;
 
+// One copy of a roster entry, as the registration dialog keeps per entry of its player lists.
+class TPlayerClass
+{
+  public:
+    explicit TPlayerClass(const TPlayer &LD_Player);
+    TPlayer Player;
+};
+
 class TGameLogic
 {
   public:

@@ -244,3 +244,22 @@ TEST(GameLogicNotices, MakeNtfyRecordsOnlyPeriodEndBits)
     EXPECT_EQ(kit.Notices.size(), 5u);
     EXPECT_EQ(kit.Game.R.NotifiesPassed, 66);
 }
+
+TEST(GameLogicCreate, PlayerClassCopiesTheEntryWithinItsLengths)
+{
+    TPlayer p;
+    std::memset(static_cast<void *>(&p), 0x5A, sizeof p); // stale bytes everywhere
+    p.ID.len = 3;
+    std::memcpy(p.ID.chars, "pa7", 3);
+    p.Name.len = 250; // a length byte beyond the field, as a damaged file could hold
+    p.Num = 17;
+    p.is_Captain = 1;
+    p.is_goalkeeper = 0;
+    const TPlayerClass c(p);
+    EXPECT_EQ(c.Player.ID.Get(), "pa7");
+    EXPECT_EQ(c.Player.Name.len, 100);
+    EXPECT_EQ(c.Player.Num, 17);
+    EXPECT_EQ(c.Player.is_Captain, 1);
+    EXPECT_EQ(c.Player.is_goalkeeper, 0);
+    EXPECT_EQ(c.Player.ID.chars[3], 0) << "nothing stale beyond the text";
+}
