@@ -180,7 +180,8 @@ std::uint32_t TGameFile::Append(const std::string &bytes)
 {
     if (FEnd + bytes.size() > 0xFFFFFFFFull)
         throw EGameFileError("Game file \"" + FPath + "\" is full: block offsets cannot pass 4 GiB");
-    // A damaged tail left by a crash would hide every block written after it.
+    // A damaged tail left by a crash, or a block cut short by a failed write, would hide every
+    // block written after it: the new block takes its place.
     if (FFile->Size() != FEnd)
         FFile->Truncate(FEnd);
     const auto offset = static_cast<std::uint32_t>(FEnd);
