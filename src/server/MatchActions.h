@@ -23,8 +23,4 @@ bool RemoveEvent(Database &db, const std::string &guid);
 // Removes every event of a protocol and all its "stats_events" rows.
 void RemoveProtocolEvents(Database &db, const std::string &protocolId);
 
-// Text helpers shared with the printable protocol.
-std::string MinSec(long long seconds);          // 75 → "01:15"
-std::string PlainText(const std::string &text); // no markup brackets, "|" or line breaks
-
 } // namespace hockeys::server

@@ -4,8 +4,8 @@
 #include <array>
 #include <map>
 
+#include "server/EventText.h"
 #include "server/ListQuery.h"
-#include "server/MatchActions.h"
 #include "server/Records.h"
 #include "server/Schema.h"
 
