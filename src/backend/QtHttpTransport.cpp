@@ -94,20 +94,23 @@ THttpResponse QtHttpTransport::send(const THttpRequest &Request)
         // Only reachable if the loop was left for another reason; never leave a reply running.
         reply->abort();
     }
+    if (FBusy) {
+        // The answer came in before we listened for it: release whoever queued behind us.
+        FBusy = false;
+        emit requestFinished();
+    }
 
     THttpResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         const std::string text = reply->errorString().toStdString();
         reply->deleteLater();
-        FBusy = false;
         throw ESocketError(text);
     }
     response.StatusCode = status.toInt();
     response.StatusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
     response.Body = reply->readAll().toStdString();
     reply->deleteLater();
-    FBusy = false;
     return response;
 }
 

@@ -75,6 +75,16 @@ private slots:
         }
         QVERIFY(raised);
         QVERIFY(!transport.busy());
+
+        // No base address set yet: the address has no scheme at all.
+        raised = false;
+        try {
+            transport.send({"GET", "apiv1/persons?&"});
+        } catch (const ESocketError &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QVERIFY(!transport.busy());
     }
 
     void cookiesAreKeptForTheRun()
