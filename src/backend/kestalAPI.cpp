@@ -111,6 +111,16 @@ void Authorize(THttpClient &http)
     http.SetCustomHeader("Authorization", KestalAuthorization);
 }
 
+// Writes go out with the headers the previous request left. Should nothing have been read yet in
+// this run, the backend would refuse the write for want of the token, so add it then (and only then).
+void EnsureAuthorization(THttpClient &http)
+{
+    for (const THttpHeader &h : http.CustomHeaders())
+        if (h.Name == "Authorization")
+            return;
+    http.SetCustomHeader("Authorization", KestalAuthorization);
+}
+
 // "k=v,k2=v2" -> "&<name>[k]=v&<name>[k2]=v2", put in as written.
 std::string QueryPart(const std::string &List, const char *name)
 {
@@ -192,6 +202,7 @@ void RequestPut(THttpClient &http, const std::string &Path, const TJSON &Body, c
     if (!Loud)
         http.Quiet = 1;
 
+    EnsureAuthorization(http);
     const std::string url = http.BaseAddress + Prefix + Path + (ID.empty() ? std::string() : "/" + ID);
     THttpResponse response;
     try {
@@ -242,6 +253,7 @@ void RequestSaveControls(THttpClient &http, const std::string &CollectionName, c
 std::string RequestUpload(THttpClient &http, const std::string &Path, const std::string &FieldName,
                           const std::string &FileName, const std::string &ContentType, const std::string &Data)
 {
+    EnsureAuthorization(http);
     THttpClient::TWorkScope work(http);
     return http.Execute("POST", http.BaseAddress + Path, {}, {}, {{FieldName, FileName, ContentType, Data}}).Body;
 }

@@ -124,7 +124,7 @@ void RequestEntryInto(THttpClient &http, TListRow &Target, const std::string &Co
 // PUT compact Body to B + Prefix + Path (+ "/" + ID when ID is not empty), with the custom headers
 // the previous request left. Answer: Unquote of the answer text, or ID when ID is not empty.
 // Loud false sets the quiet mark for the request. A protocol error closes the connection and is
-// raised again with the same code and body.
+// raised again with the same code and body. Authorization is added only if no header carries it.
 void RequestPut(THttpClient &http, const std::string &Path, const TJSON &Body, const std::string &ID,
                 const std::string &Prefix, bool Loud, std::string &Answer);
 // Reads the record and sets each bound object from its member; a field that fails is reported
@@ -137,6 +137,6 @@ TJSON BuildControlsObject(const TFormDefinitions &FormDefinitions);
 void RequestSaveControls(THttpClient &http, const std::string &CollectionName, const std::string &ID,
                          std::string &NewID, const TFormDefinitions &FormDefinitions);
 // POST of one file as the multipart part FieldName to B + Path, with the custom headers the
-// previous request left; returns the answer text. Failures raise.
+// previous request left (Authorization added if missing); returns the answer text. Failures raise.
 std::string RequestUpload(THttpClient &http, const std::string &Path, const std::string &FieldName,
                           const std::string &FileName, const std::string &ContentType, const std::string &Data);

@@ -224,6 +224,15 @@ TEST_F(RestClient, PutCreatesChangesAndSendsEventsQuietly)
     EXPECT_EQ(ParseJSON(answer), TJSON::array({"Гол! <b>1:0</b>"}));
 }
 
+TEST_F(RestClient, AWriteBeforeAnyReadStillCarriesTheToken)
+{
+    server.Answer(200, "\"1\"");
+    std::string answer;
+    RequestPut(http, "seasons", TJSON{{"name", "2026"}}, "", "apiv1/", false, answer);
+    EXPECT_EQ(server.Last().Header("Authorization"), "Bauer Qw7Lp2-hrtne_vbcz4");
+    EXPECT_EQ(http.CustomHeaders().size(), 1u);
+}
+
 TEST_F(RestClient, PutErrorStatusClosesConnectionAndRaisesSameCodeAndBody)
 {
     server.Answer(400, "Поле team: пустая ссылка");
