@@ -1,0 +1,391 @@
+#include "game/GameFile.h"
+
+#include "game/GameFilePlatform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char Signature[GameFileSignatureSize] = {'G', 'A', 'M', 'E'};
+
+std::uint32_t LoadU32(const unsigned char *p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void StoreU32(std::string &out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool IsKnownType(std::uint8_t t)
+{
+    return t == btAction || t == btDelivered || t == btAnswer || t == btRemoved || t == btSnapshot;
+}
+
+// The GUID field: exactly 38 UTF-16LE code units; a shorter text is padded with zero units.
+std::string GuidField(const std::string &guid)
+{
+    std::string units = Utf8ToUtf16le(guid);
+    units.resize(GuidChars * 2, '\0');
+    return units;
+}
+
+std::string GuidText(const unsigned char *field)
+{
+    std::string bytes(reinterpret_cast<const char *>(field), GuidChars * 2);
+    while (bytes.size() >= 2 && bytes[bytes.size() - 1] == '\0' && bytes[bytes.size() - 2] == '\0')
+        bytes.resize(bytes.size() - 2);
+    return Utf16leToUtf8(bytes);
+}
+
+struct THeader
+{
+    std::uint32_t Length, ParentOffset;
+    std::string GUID;
+    std::uint8_t BlockType;
+};
+
+THeader ParseHeader(const unsigned char *h)
+{
+    return {LoadU32(h), LoadU32(h + 4), GuidText(h + 8), h[BlockTypeOffset]};
+}
+
+// Walks the blocks from the first one to the end of the file. Each block is checked before its
+// payload is touched, so nothing outside the file is read and no allocation exceeds the file.
+// `onBlock` gets the header and the offset; it reads the payload itself if it wants it.
+template <typename OnBlock>
+std::optional<TDamage> WalkBlocks(const TPlatformFile &file, std::uint64_t size, OnBlock onBlock)
+{
+    std::uint64_t offset = FirstBlockOffset;
+    const auto damage = [&](std::string reason) {
+        return std::optional<TDamage>(TDamage{offset, size - offset, std::move(reason)});
+    };
+    while (offset < size) {
+        const std::uint64_t remaining = size - offset;
+        if (remaining < BlockHeaderSize)
+            return damage("block header cut short: " + std::to_string(remaining) + " of " +
+                          std::to_string(BlockHeaderSize) + " bytes");
+        unsigned char raw[BlockHeaderSize];
+        if (file.ReadAt(offset, raw, sizeof raw) != sizeof raw)
+            return damage("block header could not be read");
+        const THeader h = ParseHeader(raw);
+        if (h.Length < BlockHeaderSize)
+            return damage("block length " + std::to_string(h.Length) + " is below the header size " +
+                          std::to_string(BlockHeaderSize));
+        if (h.Length > remaining)
+            return damage("block length " + std::to_string(h.Length) + " runs past the end of the file (" +
+                          std::to_string(remaining) + " bytes left)");
+        if (offset + h.Length > 0xFFFFFFFFull)
+            return damage("block lies beyond the 4 GiB that block offsets can address");
+        if (!IsKnownType(h.BlockType))
+            return damage("unknown block type " + std::to_string(h.BlockType));
+        if (h.BlockType == btSnapshot && h.Length != SnapshotBlockLength)
+            return damage("snapshot block length " + std::to_string(h.Length) + ", expected " +
+                          std::to_string(SnapshotBlockLength));
+        if (h.BlockType != btSnapshot && (h.Length - BlockHeaderSize) % 2 != 0)
+            return damage("text block of odd payload length " + std::to_string(h.Length - BlockHeaderSize));
+        onBlock(static_cast<std::uint32_t>(offset), h);
+        offset += h.Length;
+    }
+    return std::nullopt;
+}
+
+std::string ReadPayload(const TPlatformFile &file, std::uint64_t blockOffset, std::uint32_t length)
+{
+    std::string bytes(length - BlockHeaderSize, '\0');
+    const std::size_t got = file.ReadAt(blockOffset + BlockHeaderSize, bytes.data(), bytes.size());
+    bytes.resize(got);
+    return bytes;
+}
+
+TJournal ReadJournal(const TPlatformFile &file, std::uint64_t size)
+{
+    TJournal journal;
+    journal.Damaged = WalkBlocks(file, size, [&](std::uint32_t offset, const THeader &h) {
+        TBlockInfo b{offset, h.Length, h.ParentOffset, h.GUID, h.BlockType, {}, nullptr};
+        const std::string payload = ReadPayload(file, offset, h.Length);
+        if (h.BlockType == btSnapshot) {
+            auto record = std::make_shared<TGameRecord>();
+            std::memcpy(static_cast<void *>(record.get()), payload.data(),
+                        std::min(payload.size(), sizeof(TGameRecord)));
+            b.Record = std::move(record);
+        } else {
+            b.Text = Utf16leToUtf8(payload);
+        }
+        journal.Blocks.push_back(std::move(b));
+    });
+    return journal;
+}
+
+void ReadRecordAt(const TPlatformFile &file, const std::string &path, TGameRecord &r)
+{
+    const std::uint64_t size = file.Size();
+    if (size < FirstBlockOffset)
+        throw EGameFileError("\"" + path + "\" is not a game file: " + std::to_string(size) +
+                             " bytes, shorter than the signature and the game record (" +
+                             std::to_string(FirstBlockOffset) + ")");
+    TGameRecord read;
+    if (file.ReadAt(GameRecordOffset, &read, sizeof read) != sizeof read)
+        throw EGameFileError("Cannot read the game record of \"" + path + "\"");
+    r = read;
+}
+
+} // namespace
+
+TGameFile::TGameFile(std::string path, std::unique_ptr<TPlatformFile> file)
+    : FPath(std::move(path)), FFile(std::move(file))
+{
+}
+
+TGameFile::~TGameFile() = default;
+
+std::unique_ptr<TGameFile> TGameFile::Create(const std::string &path, const TGameRecord &r)
+{
+    std::unique_ptr<TGameFile> gf(
+        new TGameFile(path, TPlatformFile::Open(path, TPlatformFile::TMode::CreateExclusive)));
+    std::string head(Signature, sizeof Signature);
+    head.append(reinterpret_cast<const char *>(&r), sizeof r);
+    gf->FFile->WriteAt(0, head.data(), head.size());
+    gf->FFile->Flush();
+    gf->FEnd = FirstBlockOffset;
+    return gf;
+}
+
+std::unique_ptr<TGameFile> TGameFile::Open(const std::string &path, TGameRecord &r)
+{
+    std::unique_ptr<TGameFile> gf(new TGameFile(path, TPlatformFile::Open(path, TPlatformFile::TMode::OpenExclusive)));
+    // The signature is not checked: a record that reads whole is resumed.
+    ReadRecordAt(*gf->FFile, path, r);
+    const std::uint64_t size = gf->FFile->Size();
+    std::uint64_t end = FirstBlockOffset;
+    WalkBlocks(*gf->FFile, size, [&](std::uint32_t offset, const THeader &h) {
+        gf->FOffsets.push_back(offset);
+        end = offset + std::uint64_t{h.Length};
+    });
+    gf->FEnd = end;
+    return gf;
+}
+
+void TGameFile::WriteGameToStream(const TGameRecord &r)
+{
+    FFile->WriteAt(GameRecordOffset, &r, sizeof r);
+    FFile->Flush();
+}
+
+std::uint32_t TGameFile::Append(const std::string &bytes)
+{
+    if (FEnd + bytes.size() > 0xFFFFFFFFull)
+        throw EGameFileError("Game file \"" + FPath + "\" is full: block offsets cannot pass 4 GiB");
+    // A damaged tail left by a crash, or a block cut short by a failed write, would hide every
+    // block written after it: the new block takes its place.
+    if (FFile->Size() != FEnd)
+        FFile->Truncate(FEnd);
+    const auto offset = static_cast<std::uint32_t>(FEnd);
+    FFile->WriteAt(FEnd, bytes.data(), bytes.size());
+    FFile->Flush();
+    FEnd += bytes.size();
+    FOffsets.push_back(offset);
+    return offset;
+}
+
+std::uint32_t TGameFile::WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID,
+                                                 const TGameRecord &r)
+{
+    std::string block;
+    block.reserve(SnapshotBlockLength);
+    StoreU32(block, SnapshotBlockLength);
+    StoreU32(block, ParentOffset);
+    block += GuidField(GUID);
+    block += static_cast<char>(btSnapshot);
+    block.append(reinterpret_cast<const char *>(&r), sizeof r);
+    return Append(block);
+}
+
+std::uint32_t TGameFile::WriteActionToStream(std::uint32_t ParentOffset, const std::string &GUID,
+                                             std::uint8_t BlockType, const std::string &DATA)
+{
+    if (BlockType == btSnapshot || !IsKnownType(BlockType))
+        throw EGameFileError("Block type " + std::to_string(BlockType) + " is not a text block type");
+    const std::string payload = Utf8ToUtf16le(DATA);
+    if (payload.size() > 0xFFFFFFFFull - BlockHeaderSize)
+        throw EGameFileError("Block text too long for \"" + FPath + "\"");
+    std::string block;
+    block.reserve(BlockHeaderSize + payload.size());
+    StoreU32(block, static_cast<std::uint32_t>(BlockHeaderSize + payload.size()));
+    StoreU32(block, ParentOffset);
+    block += GuidField(GUID);
+    block += static_cast<char>(BlockType);
+    block += payload;
+    return Append(block);
+}
+
+bool TGameFile::IsBlock(std::uint32_t Offset) const
+{
+    return std::binary_search(FOffsets.begin(), FOffsets.end(), Offset);
+}
+
+void TGameFile::GetData(std::uint32_t Offset, std::string &GUID, std::string &Data, std::uint8_t &BlockType)
+{
+    if (!IsBlock(Offset))
+        throw EGameFileError("No block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    unsigned char raw[BlockHeaderSize];
+    if (FFile->ReadAt(Offset, raw, sizeof raw) != sizeof raw)
+        throw EGameFileError("Cannot read the block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    const THeader h = ParseHeader(raw);
+    GUID = h.GUID;
+    BlockType = h.BlockType;
+    Data = h.BlockType == btSnapshot ? std::string() : Utf16leToUtf8(ReadPayload(*FFile, Offset, h.Length));
+}
+
+void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
+{
+    if (!IsBlock(Offset))
+        throw EGameFileError("No block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    // Only text blocks change type, and only among the text types: a snapshot read as text, or a
+    // text read as a snapshot, would break every reader of the file after it.
+    unsigned char current = 0;
+    if (FFile->ReadAt(std::uint64_t{Offset} + BlockTypeOffset, &current, 1) != 1)
+        throw EGameFileError("Cannot read the block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    if (current == btSnapshot || BlockType == btSnapshot || !IsKnownType(BlockType))
+        throw EGameFileError("Block at offset " + std::to_string(Offset) + " of \"" + FPath +
+                             "\" cannot change from type " + std::to_string(current) + " to " +
+                             std::to_string(BlockType));
+    const auto byte = static_cast<unsigned char>(BlockType);
+    FFile->WriteAt(std::uint64_t{Offset} + BlockTypeOffset, &byte, 1);
+    FFile->Flush();
+}
+
+TJournal TGameFile::ReadBlocks()
+{
+    // Only what lies before the end of the last whole block; a damaged tail is reported as such.
+    TJournal journal = ReadJournal(*FFile, FFile->Size());
+    return journal;
+}
+
+bool ReadGameRecord(const std::string &path, TGameRecord &r)
+{
+    std::memset(static_cast<void *>(&r), 0, sizeof r);
+    try {
+        const auto file = TPlatformFile::Open(path, TPlatformFile::TMode::OpenExclusive);
+        ReadRecordAt(*file, path, r);
+        return true;
+    } catch (const EGameFileError &) {
+        std::memset(static_cast<void *>(&r), 0, sizeof r);
+        return false;
+    }
+}
+
+TJournal ReadJournalFile(const std::string &path, TGameRecord &r)
+{
+    const auto file = TPlatformFile::Open(path, TPlatformFile::TMode::OpenShared);
+    char signature[GameFileSignatureSize] = {};
+    if (file->ReadAt(0, signature, sizeof signature) != sizeof signature ||
+        std::memcmp(signature, Signature, sizeof Signature) != 0)
+        throw EGameFileError("\"" + path + "\" is not a game file: the signature \"GAME\" is missing");
+    ReadRecordAt(*file, path, r);
+    return ReadJournal(*file, file->Size());
+}
+
+// ---- UTF-8 <-> UTF-16LE ----
+
+namespace {
+
+void PutUnit(std::string &out, std::uint32_t u)
+{
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>((u >> 8) & 0xFF);
+}
+
+void PutUtf8(std::string &out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// One code point from UTF-8; a malformed, overlong or surrogate sequence gives U+FFFD for one byte.
+std::uint32_t NextUtf8(const std::string &s, std::size_t &i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    const int need = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : 0;
+    std::uint32_t cp = need == 1 ? (b0 & 0x1Fu) : need == 2 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+    bool ok = need > 0 && i + static_cast<std::size_t>(need) < s.size();
+    for (int k = 1; ok && k <= need; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80)
+            ok = false;
+        else
+            cp = (cp << 6) | (b & 0x3Fu);
+    }
+    static constexpr std::uint32_t MinForLength[4] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < MinForLength[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+        ok = false;
+    if (!ok) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += static_cast<std::size_t>(need) + 1;
+    return cp;
+}
+
+} // namespace
+
+std::string Utf8ToUtf16le(const std::string &utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::uint32_t cp = NextUtf8(utf8, i);
+        if (cp >= 0x10000) {
+            PutUnit(out, 0xD800 + ((cp - 0x10000) >> 10));
+            PutUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            PutUnit(out, cp);
+        }
+    }
+    return out;
+}
+
+std::string Utf16leToUtf8(const std::string &bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    const std::size_t units = bytes.size() / 2;
+    const auto unit = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * k])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * k + 1])) << 8;
+    };
+    for (std::size_t k = 0; k < units; ++k) {
+        const std::uint32_t u = unit(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+            PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            ++k;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            PutUtf8(out, 0xFFFD); // a lone surrogate
+        } else {
+            PutUtf8(out, u);
+        }
+    }
+    return out;
+}
