@@ -26,11 +26,11 @@ struct THttpPart
 
 struct THttpRequest
 {
-    std::string Method;      // "GET", "PUT", "DELETE", "POST"
-    std::string URL;         // full address, sent as given (the client escapes nothing)
-    THttpHeaders Headers;    // in sending order
-    std::string Body;        // bytes; empty for GET/DELETE
-    std::string ContentType; // e.g. "application/json; charset=utf-8"; empty when there is no body
+    std::string Method;           // "GET", "PUT", "DELETE", "POST"
+    std::string URL;              // full address, sent as given (the client escapes nothing)
+    THttpHeaders Headers;         // in sending order
+    std::string Body;             // bytes; empty for GET/DELETE
+    std::string ContentType;      // e.g. "application/json; charset=utf-8"; empty when there is no body
     std::vector<THttpPart> Parts; // when not empty: a multipart body (Body and ContentType unused)
 };
 
@@ -44,14 +44,14 @@ struct THttpResponse
 // The connection could not be made or broke. The text is the transport's own description.
 class ESocketError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The backend answered with a status outside 2xx. Raised by the client, never by a transport.
 class EProtocolError : public std::runtime_error
 {
-public:
+  public:
     EProtocolError(int Code, std::string Body, std::string StatusText = {});
     int Code;
     std::string Body;
@@ -60,7 +60,7 @@ public:
 
 class HttpTransport
 {
-public:
+  public:
     virtual ~HttpTransport() = default;
     // Sends one request and returns the answer whatever its status. Throws ESocketError when no
     // answer could be had. Blocking for the caller; a second call made while one waits (from an

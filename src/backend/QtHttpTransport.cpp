@@ -18,10 +18,7 @@ QString Text(const std::string &s)
 }
 } // namespace
 
-QtHttpTransport::QtHttpTransport(QObject *parent)
-    : QObject(parent)
-{
-}
+QtHttpTransport::QtHttpTransport(QObject *parent) : QObject(parent) {}
 
 QtHttpTransport::~QtHttpTransport() = default;
 

@@ -16,7 +16,7 @@ class QtHttpTransport : public QObject, public HttpTransport
 {
     Q_OBJECT
 
-public:
+  public:
     explicit QtHttpTransport(QObject *parent = nullptr);
     ~QtHttpTransport() override;
 
@@ -26,11 +26,11 @@ public:
     // True while a request is on the wire (a further send() would wait for it).
     bool busy() const { return FBusy; }
 
-signals:
+  signals:
     // Emitted when a request has finished, whatever its outcome; queued senders wait for it.
     void requestFinished();
 
-private:
+  private:
     QNetworkReply *start(const THttpRequest &Request);
 
     QNetworkAccessManager FManager;

@@ -4,15 +4,12 @@
 #include <cctype>
 
 EProtocolError::EProtocolError(int Code, std::string Body, std::string StatusText)
-    : std::runtime_error(std::to_string(Code) + (StatusText.empty() ? std::string() : " " + StatusText)),
-      Code(Code), Body(std::move(Body)), StatusText(std::move(StatusText))
+    : std::runtime_error(std::to_string(Code) + (StatusText.empty() ? std::string() : " " + StatusText)), Code(Code),
+      Body(std::move(Body)), StatusText(std::move(StatusText))
 {
 }
 
-THttpClient::THttpClient(HttpTransport &Transport)
-    : FTransport(Transport)
-{
-}
+THttpClient::THttpClient(HttpTransport &Transport) : FTransport(Transport) {}
 
 void THttpClient::SetCustomHeader(const std::string &Name, const std::string &Value)
 {
@@ -86,8 +83,7 @@ void THttpClient::CloseConnection()
     FTransport.close();
 }
 
-THttpClient::TWorkScope::TWorkScope(THttpClient &Client)
-    : FClient(Client)
+THttpClient::TWorkScope::TWorkScope(THttpClient &Client) : FClient(Client)
 {
     if (FClient.FWorkDepth++ == 0 && FClient.OnWorkBegin)
         FClient.OnWorkBegin(FClient.Quiet != 0);

@@ -42,7 +42,7 @@ inline constexpr const char *KestalJSONContentType = "application/json; charset=
 
 class THttpClient
 {
-public:
+  public:
     explicit THttpClient(HttpTransport &Transport);
     THttpClient(const THttpClient &) = delete;
     THttpClient &operator=(const THttpClient &) = delete;
@@ -92,17 +92,17 @@ public:
     // Announces begin/end of work around a scope; nested scopes announce once.
     class TWorkScope
     {
-    public:
+      public:
         explicit TWorkScope(THttpClient &Client);
         ~TWorkScope();
         TWorkScope(const TWorkScope &) = delete;
         TWorkScope &operator=(const TWorkScope &) = delete;
 
-    private:
+      private:
         THttpClient &FClient;
     };
 
-private:
+  private:
     HttpTransport &FTransport;
     THttpHeaders FCustomHeaders;
     int FWorkDepth = 0;

@@ -18,25 +18,31 @@ using TDateTime = double;
 // Failures of the typed lookups (a missing member) and base of the JSON errors we raise.
 class EJSONError : public std::runtime_error
 {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A value of one kind was asked for as another; the message names both kinds.
 class EJSONConversionError : public EJSONError
 {
-public:
+  public:
     using EJSONError::EJSONError;
 };
 
 // Answer text that is not JSON at all.
 class EJSONParseError : public EJSONError
 {
-public:
+  public:
     using EJSONError::EJSONError;
 };
 
-enum TJSONValueKind { jvString, jvArray, jvObject, jvOther };
+enum TJSONValueKind
+{
+    jvString,
+    jvArray,
+    jvObject,
+    jvOther
+};
 
 // Judged as on the value's JSON text: "{...}" object, "[...]" array, "\"...\"" string, else other.
 TJSONValueKind JSONValueKind(const TJSON &Value);

@@ -80,10 +80,7 @@ TJSON LinkToJSON(const TLinkReference &Link)
     return obj;
 }
 
-TKestalArray::TKestalArray(bool CreateNested)
-    : Items(CreateNested ? TJSON::array() : TJSON())
-{
-}
+TKestalArray::TKestalArray(bool CreateNested) : Items(CreateNested ? TJSON::array() : TJSON()) {}
 
 void TKestalArray::SetFromJSON(const TJSON &Value)
 {

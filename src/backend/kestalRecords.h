@@ -13,7 +13,7 @@
 // layer implements those) or one of the plain objects below.
 class TBoundObject
 {
-public:
+  public:
     virtual ~TBoundObject() = default;
     // The kind's class name, shown in "Failed to assign to <class> for <field>".
     virtual std::string ClassName() const = 0;
@@ -36,7 +36,7 @@ using TFormDefinitions = std::vector<TFormDefinition>;
 // ReadLinkReference(value, "_ID", "name") and saves LinkToJSON.
 class TLinkReference : public TBoundObject
 {
-public:
+  public:
     // Create: the four texts; EditableRefList true.
     explicit TLinkReference(std::string ID = {}, std::string Name = {}, std::string CollectionName = {},
                             std::string Filters = {});
@@ -63,7 +63,7 @@ public:
     void SetFromJSON(const TJSON &Value) override;
     std::optional<TJSON> GetToJSON() const override;
 
-private:
+  private:
     std::string FCollectionName;
     std::string FID;
     std::string FName;
@@ -81,7 +81,7 @@ TJSON LinkToJSON(const TLinkReference &Link);
 // elements to Items (which must be an array); saving gives a copy of Items.
 class TKestalArray : public TBoundObject
 {
-public:
+  public:
     // CreateNested true makes Items an empty array (every user passes true); false leaves it null.
     explicit TKestalArray(bool CreateNested = true);
     TJSON Items;
@@ -95,7 +95,7 @@ public:
 // character boundary) to at most 50 bytes for ID and 10 for Code.
 class TEntryKey
 {
-public:
+  public:
     static constexpr std::size_t MaxIDLength = 50;
     static constexpr std::size_t MaxCodeLength = 10;
 
@@ -105,7 +105,7 @@ public:
     void SetID(const std::string &Value);
     void SetCode(const std::string &Value);
 
-private:
+  private:
     std::string FID;
     std::string FCode;
 };

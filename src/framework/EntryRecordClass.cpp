@@ -160,8 +160,8 @@ void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Co
     }
 }
 
-void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns,
-                       const TMapMethod &MapMethod, const TProcessMessages &ProcessMessages)
+void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
+                       const TProcessMessages &ProcessMessages)
 {
     const TJSON &rows = JSONAsArray(Array);
     if (Target.IsGone())

@@ -20,7 +20,12 @@ using TMapMethod = std::function<void(int Index, const TJSON &Input, std::string
 // Lets the window process pending events between rows (throttled by whoever supplies it).
 using TProcessMessages = std::function<void()>;
 
-enum TAlignment { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+enum TAlignment
+{
+    taLeftJustify = 0,
+    taRightJustify = 1,
+    taCenter = 2
+};
 
 struct TColumnDef
 {
@@ -38,8 +43,7 @@ struct TColumnDef
 
 // Texts longer than their limits are cut.
 std::unique_ptr<TColumnDef> MakeColumn(const std::string &Field, const std::string &Caption, int Width,
-                                       TAlignment Alignment, const std::string &FormatName = {},
-                                       bool AutoSize = false);
+                                       TAlignment Alignment, const std::string &FormatName = {}, bool AutoSize = false);
 
 // One entry of a column list: a field name and, for visible columns, its definition.
 struct TColumnEntry
@@ -50,7 +54,7 @@ struct TColumnEntry
 
 class TColumnList
 {
-public:
+  public:
     // The identifier entry without a definition.
     void AddField(const std::string &Field);
     // A visible column; the entry's field is the definition's Field.
@@ -59,7 +63,7 @@ public:
     // The definition at row position Index, or nullptr.
     const TColumnDef *DefAt(int Index) const;
 
-private:
+  private:
     std::vector<TColumnEntry> FEntries;
 };
 
@@ -67,7 +71,7 @@ private:
 // closed): IsGone() then turns true and the pouring stops quietly.
 class TRowTarget
 {
-public:
+  public:
     virtual ~TRowTarget() = default;
     virtual bool IsGone() const { return false; }
 };
@@ -75,7 +79,7 @@ public:
 // One row of a list view: caption, further texts, key (owned by the row's list).
 class TListRow
 {
-public:
+  public:
     virtual ~TListRow() = default;
     virtual void SetCaption(const std::string &Text) = 0;
     virtual void ClearSubItems() = 0;
@@ -87,7 +91,7 @@ public:
 // A list view: columns and rows.
 class TListViewTarget : public TRowTarget
 {
-public:
+  public:
     virtual void SetDescriptor(const TEntryRecordClass *Descriptor) = 0;
     virtual void ClearColumns() = 0;
     virtual void ClearRows() = 0;
@@ -99,7 +103,7 @@ public:
 // A tree node whose children are replaced by the answer's rows.
 class TTreeNodeTarget : public TRowTarget
 {
-public:
+  public:
     // Releases the keys of all children and removes them.
     virtual void ClearChildren() = 0;
     virtual void AddChild(const std::string &Text, std::unique_ptr<TEntryKey> Key) = 0;
@@ -108,14 +112,14 @@ public:
 // A list of row keys only; earlier entries stay.
 class TPointerListTarget : public TRowTarget
 {
-public:
+  public:
     virtual void AddKey(std::unique_ptr<TEntryKey> Key) = 0;
 };
 
 // Names with a key each (combo boxes, string lists); earlier entries stay.
 class TNameListTarget : public TRowTarget
 {
-public:
+  public:
     virtual void AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key) = 0;
 };
 
@@ -123,13 +127,13 @@ public:
 // handle, which the window layer casts back to its own factory type.
 class TEntryFormClass
 {
-public:
+  public:
     virtual ~TEntryFormClass() = default;
 };
 
 class TEntryRecordClass
 {
-public:
+  public:
     static constexpr std::size_t MaxText = 150;
 
     // CreateColumns true: an empty column list of its own; false: the creator assigns one.
@@ -150,7 +154,7 @@ public:
     // text when the column has no definition or no format). This is the main window's DefaultMapData.
     void FormatValue(int Index, const TJSON &Input, std::string &Result) const;
 
-private:
+  private:
     std::string FCollectionName;
     std::string FDescription;
 };
@@ -158,8 +162,8 @@ private:
 // Pours a list answer into the target (dispatches on the target's interface). Raises every
 // error (an element of the wrong kind, a missing field, a failing formatter); rows added before
 // the error stay. ProcessMessages is called before each row.
-void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns,
-                       const TMapMethod &MapMethod, const TProcessMessages &ProcessMessages = {});
+void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
+                       const TProcessMessages &ProcessMessages = {});
 // The row rules: sets one list row from an array row or an object row (Columns names its fields,
 // "." descending into nested objects; a missing field raises EJSONError naming it).
 void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Columns, const TMapMethod &MapMethod);

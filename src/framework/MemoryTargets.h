@@ -11,7 +11,7 @@
 
 class TMemoryListRow : public TListRow
 {
-public:
+  public:
     std::string Caption;
     std::vector<std::string> SubItems;
     std::unique_ptr<TEntryKey> Key;
@@ -24,7 +24,7 @@ public:
 
 class TMemoryListView : public TListViewTarget
 {
-public:
+  public:
     const TEntryRecordClass *Descriptor = nullptr;
     std::vector<TColumnDef> Columns;
     std::vector<std::unique_ptr<TMemoryListRow>> Rows;
@@ -40,7 +40,7 @@ public:
 
 class TMemoryTreeNode : public TTreeNodeTarget
 {
-public:
+  public:
     struct TChild
     {
         std::string Text;
@@ -54,14 +54,14 @@ public:
 
 class TMemoryPointerList : public TPointerListTarget
 {
-public:
+  public:
     std::vector<std::unique_ptr<TEntryKey>> Keys;
     void AddKey(std::unique_ptr<TEntryKey> Key) override { Keys.push_back(std::move(Key)); }
 };
 
 class TMemoryNameList : public TNameListTarget
 {
-public:
+  public:
     struct TEntry
     {
         std::string Name;

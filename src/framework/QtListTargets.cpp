@@ -87,10 +87,7 @@ void TQtListRow::AddSubItem(const std::string &Text_)
             FItem->setTextAlignment(FSubItems, Align(header->textAlignment(FSubItems)));
 }
 
-TQtListView::TQtListView(QTreeWidget *View)
-    : FView(View)
-{
-}
+TQtListView::TQtListView(QTreeWidget *View) : FView(View) {}
 
 TQtListView::~TQtListView() = default;
 
@@ -145,10 +142,7 @@ TListRow &TQtListView::AddRow()
     return *FRows.back();
 }
 
-TQtTreeNode::TQtTreeNode(QTreeWidgetItem *Node)
-    : FNode(Node), FTree(Node->treeWidget())
-{
-}
+TQtTreeNode::TQtTreeNode(QTreeWidgetItem *Node) : FNode(Node), FTree(Node->treeWidget()) {}
 
 void TQtTreeNode::ClearChildren()
 {
@@ -164,10 +158,7 @@ void TQtTreeNode::AddChild(const std::string &Text_, std::unique_ptr<TEntryKey> 
     child->SetOwnedKey(std::move(Key));
 }
 
-TQtComboNames::TQtComboNames(QComboBox *Combo)
-    : FCombo(Combo)
-{
-}
+TQtComboNames::TQtComboNames(QComboBox *Combo) : FCombo(Combo) {}
 
 void TQtComboNames::AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key)
 {

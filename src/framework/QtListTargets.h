@@ -22,7 +22,7 @@ class QTreeWidget;
 // refer to the full list's.
 class TKeyedTreeItem : public QTreeWidgetItem
 {
-public:
+  public:
     using QTreeWidgetItem::QTreeWidgetItem;
 
     TEntryKey *Key() const { return FKey; }
@@ -32,7 +32,7 @@ public:
     // A copy showing the same texts and referring to this item's key.
     TKeyedTreeItem *CopyReferring() const;
 
-private:
+  private:
     std::unique_ptr<TEntryKey> FOwned;
     TEntryKey *FKey = nullptr;
 };
@@ -43,21 +43,21 @@ TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item);
 // One row of a report list; usable alone to refresh an existing row (RequestEntryInto).
 class TQtListRow : public TListRow
 {
-public:
+  public:
     explicit TQtListRow(TKeyedTreeItem *Item) : FItem(Item) {}
     void SetCaption(const std::string &Text) override;
     void ClearSubItems() override;
     void AddSubItem(const std::string &Text) override;
     TEntryKey &EnsureKey() override { return FItem->EnsureKey(); }
 
-private:
+  private:
     TKeyedTreeItem *FItem;
     int FSubItems = 0;
 };
 
 class TQtListView : public TListViewTarget
 {
-public:
+  public:
     explicit TQtListView(QTreeWidget *View);
     ~TQtListView() override;
 
@@ -71,20 +71,20 @@ public:
     // The descriptor last applied to the view by FillListColumns, or nullptr.
     static const TEntryRecordClass *DescriptorOf(const QTreeWidget *View);
 
-private:
+  private:
     QPointer<QTreeWidget> FView;
     std::vector<std::unique_ptr<TQtListRow>> FRows;
 };
 
 class TQtTreeNode : public TTreeNodeTarget
 {
-public:
+  public:
     explicit TQtTreeNode(QTreeWidgetItem *Node);
     bool IsGone() const override { return FTree.isNull(); }
     void ClearChildren() override;
     void AddChild(const std::string &Text, std::unique_ptr<TEntryKey> Key) override;
 
-private:
+  private:
     QTreeWidgetItem *FNode;
     QPointer<QTreeWidget> FTree;
 };
@@ -94,11 +94,11 @@ inline constexpr int EntryCodeRole = Qt::UserRole + 1;
 // Names with the key's ID as Qt::UserRole data and its Code as EntryCodeRole data.
 class TQtComboNames : public TNameListTarget
 {
-public:
+  public:
     explicit TQtComboNames(QComboBox *Combo);
     bool IsGone() const override { return FCombo.isNull(); }
     void AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key) override;
 
-private:
+  private:
     QPointer<QComboBox> FCombo;
 };

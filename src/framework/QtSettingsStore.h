@@ -13,7 +13,7 @@ class QSettings;
 
 class TQtSettingsStore : public TSettingsStore
 {
-public:
+  public:
     // The program's own store; the second form is for tests (a file in a temporary folder).
     TQtSettingsStore();
     explicit TQtSettingsStore(const std::string &IniFileName);
@@ -23,7 +23,7 @@ public:
     std::optional<TSettingValue> ReadValue(const std::string &Name) const override;
     void WriteValue(const std::string &Name, const TSettingValue &Value) override;
 
-private:
+  private:
     std::unique_ptr<QSettings> FSettings;
     std::string FGroup; // "" for the program's own key, else the key path
 };

@@ -15,7 +15,7 @@ using TSettingValue = std::variant<bool, std::int32_t, std::string>;
 
 class TSettingsStore
 {
-public:
+  public:
     virtual ~TSettingsStore() = default;
     // Closes the key that is open and opens Key under Root, creating it if needed.
     virtual void OpenKey(const std::string &Root, const std::string &Key) = 0;
@@ -27,13 +27,13 @@ public:
 // A store in memory: keys are Root + "\" + Key.
 class TMemorySettingsStore : public TSettingsStore
 {
-public:
+  public:
     void OpenKey(const std::string &Root, const std::string &Key) override;
     std::optional<TSettingValue> ReadValue(const std::string &Name) const override;
     void WriteValue(const std::string &Name, const TSettingValue &Value) override;
     const std::string &OpenedKey() const { return FOpenKey; }
 
-private:
+  private:
     std::string FOpenKey;
     std::map<std::string, std::map<std::string, TSettingValue>> FKeys;
 };
@@ -44,7 +44,7 @@ inline constexpr const char *SettingsKey = "Software\\ZN\\hockeys";
 // The program's settings over one store (not owned).
 class TRegSettings
 {
-public:
+  public:
     explicit TRegSettings(TSettingsStore &Store) : FStore(Store) {}
 
     void OpenSettingsKey(const std::string &Root, const std::string &Key);
@@ -61,6 +61,6 @@ public:
     // "a.b.c" -> "a_b_c".
     static std::string ValueName(const std::string &Name);
 
-private:
+  private:
     TSettingsStore &FStore;
 };

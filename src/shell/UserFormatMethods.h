@@ -8,7 +8,7 @@
 
 class TFormatMethods
 {
-public:
+  public:
     // "✓" for true, "" for false; a non-boolean raises EJSONConversionError.
     void PrettyBool(const TJSON &Input, std::string &Result) const;
     // Seconds as "mm:ss" with whole minutes not limited to 59 (6000 -> "100:00"); a non-number

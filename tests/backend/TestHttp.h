@@ -43,7 +43,7 @@ struct TCannedAnswer
 
 class TRecordingServer
 {
-public:
+  public:
     TRecordingServer()
     {
         auto handler = [this](const httplib::Request &req, httplib::Response &res) {
@@ -118,7 +118,7 @@ public:
         return FRequests.empty() ? TRecordedRequest{} : FRequests.back();
     }
 
-private:
+  private:
     httplib::Server FServer;
     int FPort = 0;
     std::thread FThread;
@@ -132,7 +132,7 @@ private:
 // HttpTransport over httplib::Client; counts close() so tests can see the connection dropped.
 class THttplibTransport : public HttpTransport
 {
-public:
+  public:
     int CloseCount = 0;
 
     THttpResponse send(const THttpRequest &Request) override

@@ -13,11 +13,11 @@ TEST(KestalJSON, KindAndTextOfValues)
         const char *Text;
     };
     const Case cases[] = {
-        {R"("[1]")", jvString, "[1]"},          {R"("a\"b\\n")", jvString, "a\"b\\n"},
-        {"[1,2]", jvArray, ""},                 {R"({"a":1})", jvObject, ""},
-        {"17", jvOther, "17"},                  {"-2.5", jvOther, "-2.5"},
-        {"true", jvOther, "true"},              {"false", jvOther, "false"},
-        {"null", jvOther, "null"},              {R"("Иван")", jvString, "Иван"},
+        {R"("[1]")", jvString, "[1]"}, {R"("a\"b\\n")", jvString, "a\"b\\n"},
+        {"[1,2]", jvArray, ""},        {R"({"a":1})", jvObject, ""},
+        {"17", jvOther, "17"},         {"-2.5", jvOther, "-2.5"},
+        {"true", jvOther, "true"},     {"false", jvOther, "false"},
+        {"null", jvOther, "null"},     {R"("Иван")", jvString, "Иван"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Json);
@@ -131,7 +131,9 @@ TEST(KestalJSON, SeparatedItemLists)
         {"\"a,b\",c", ',', 2, {"a,b", "c"}},
         {"\"x,y\"", ',', 1, {"x,y"}},
         {"k=a=b", '=', 3, {"k", "a", "b"}},
-        {"applies-for-tournament.players.player;player_num", '.', 3,
+        {"applies-for-tournament.players.player;player_num",
+         '.',
+         3,
          {"applies-for-tournament", "players", "player;player_num"}},
         {"Иванов Иван Иванович", ' ', 3, {"Иванов", "Иван", "Иванович"}},
         {"a,", ',', 2, {"a", ""}},

@@ -11,7 +11,7 @@ class TestQtClientWithServer : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cyrillicFiltersReachTheServer()
     {
         hockeys::test::ServerProcess server({.demo = true});

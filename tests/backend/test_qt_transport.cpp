@@ -14,13 +14,14 @@ class TestQtTransport : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void verbsHeadersAndBodiesGoOutAsBuilt()
     {
         TRecordingServer server;
         QtHttpTransport transport;
         server.Answer(200, "[]");
-        THttpResponse r = transport.send({"GET", server.Base() + "apiv1/seasons?&&orderBy[name]=asc",
+        THttpResponse r = transport.send({"GET",
+                                          server.Base() + "apiv1/seasons?&&orderBy[name]=asc",
                                           {{"Authorization", "Bauer x"}, {"columns", "_ID,name"}}});
         QCOMPARE(r.StatusCode, 200);
         QCOMPARE(r.Body, std::string("[]"));
@@ -31,8 +32,8 @@ private slots:
         QVERIFY(got.Target.find("orderBy") != std::string::npos);
 
         server.Answer(200, "\"5\"");
-        r = transport.send({"PUT", server.Base() + "apiv1/persons", {}, R"({"name":"Иван"})",
-                            "application/json; charset=utf-8"});
+        r = transport.send(
+            {"PUT", server.Base() + "apiv1/persons", {}, R"({"name":"Иван"})", "application/json; charset=utf-8"});
         QCOMPARE(r.Body, std::string("\"5\""));
         got = server.Last();
         QCOMPARE(got.Method, std::string("PUT"));

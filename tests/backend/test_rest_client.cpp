@@ -9,7 +9,7 @@ namespace {
 // A text control as the window layer would bind it: takes strings only.
 class TTestEdit : public TBoundObject
 {
-public:
+  public:
     std::string Text = "designed";
     std::string ClassName() const override { return "TTestEdit"; }
     void SetFromJSON(const TJSON &Value) override { Text = JSONAsString(Value); }
@@ -19,7 +19,7 @@ public:
 // Like a radio group with nothing selected: saves no member at all.
 class TNothingSelected : public TBoundObject
 {
-public:
+  public:
     std::string ClassName() const override { return "TNothingSelected"; }
     void SetFromJSON(const TJSON &) override {}
     std::optional<TJSON> GetToJSON() const override { return std::nullopt; }
@@ -32,7 +32,7 @@ struct TShownError
 
 class RestClient : public ::testing::Test
 {
-protected:
+  protected:
     TRecordingServer server;
     THttplibTransport transport;
     THttpClient http{transport};
@@ -273,8 +273,8 @@ TEST_F(RestClient, EntryToControlsReportsEachFailingFieldAndFillsTheOthers)
     TTestEdit name, missing, city;
     TLinkReference team;
     TKestalArray players, wrongKind;
-    const TFormDefinitions defs = {{"name", &name},           {"nickname", &missing}, {"team", &team},
-                                   {"players", &players},     {"name", &wrongKind},   {"city", &city}};
+    const TFormDefinitions defs = {{"name", &name},       {"nickname", &missing}, {"team", &team},
+                                   {"players", &players}, {"name", &wrongKind},   {"city", &city}};
     RequestEntryToControls(http, "persons", "9", defs);
     EXPECT_EQ(server.Last().Target, "/apiv1/persons/9");
     EXPECT_EQ(name.Text, "Иванов");
@@ -341,7 +341,8 @@ TEST_F(RestClient, UploadSendsOneMultipartFileWithTheHeadersLeftOnTheClient)
     TMemoryListView list;
     RequestList(http, list, "persons", 1, "_ID,name");
     server.Answer(200, R"([{"ID":"f1"}])");
-    const std::string answer = RequestUpload(http, "storage", "file", "photo.jpg", "image/jpeg", std::string("\xff\xd8\x00\x01", 4));
+    const std::string answer =
+        RequestUpload(http, "storage", "file", "photo.jpg", "image/jpeg", std::string("\xff\xd8\x00\x01", 4));
     EXPECT_EQ(answer, R"([{"ID":"f1"}])");
     const TRecordedRequest r = server.Last();
     EXPECT_EQ(r.Method, "POST");

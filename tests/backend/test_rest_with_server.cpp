@@ -9,7 +9,7 @@ namespace {
 
 class TTestEdit : public TBoundObject
 {
-public:
+  public:
     std::string Text;
     std::string ClassName() const override { return "TTestEdit"; }
     void SetFromJSON(const TJSON &Value) override { Text = JSONAsString(Value); }
@@ -19,13 +19,16 @@ public:
 // The REST client against the league server with its demo league.
 class RestWithServer : public ::testing::Test
 {
-protected:
+  protected:
     static inline std::unique_ptr<hockeys::test::ServerProcess> server;
     THttplibTransport transport;
     THttpClient http{transport};
     std::vector<std::string> shown;
 
-    static void SetUpTestSuite() { server = std::make_unique<hockeys::test::ServerProcess>(hockeys::test::ServerOptions{.demo = true}); }
+    static void SetUpTestSuite()
+    {
+        server = std::make_unique<hockeys::test::ServerProcess>(hockeys::test::ServerOptions{.demo = true});
+    }
     static void TearDownTestSuite() { server.reset(); }
     void SetUp() override
     {

@@ -80,12 +80,12 @@ TEST(Descriptors, FormatValueFollowsTheColumnAtThatPosition)
         std::string Expected;
     };
     const Case cases[] = {
-        {0, "abc", "abc"},                 // "_ID" has no definition
-        {1, nullptr, "null"},              // no format: plain text
-        {2, "2021-03-04", "04.03.2021"},   // Date
-        {4, true, "\u2713"},               // PrettyBool
-        {5, false, ""},                    //
-        {9, 17, "17"},                     // beyond the columns
+        {0, "abc", "abc"},               // "_ID" has no definition
+        {1, nullptr, "null"},            // no format: plain text
+        {2, "2021-03-04", "04.03.2021"}, // Date
+        {4, true, "\u2713"},             // PrettyBool
+        {5, false, ""},                  //
+        {9, 17, "17"},                   // beyond the columns
     };
     for (const Case &c : cases) {
         std::string result = "stale";
@@ -110,10 +110,18 @@ TEST(ListPouring, RowRulesForArrayAndObjectRows)
         {"array row", R"(["1","Иванов","Москва"])", "_ID,name,city", "1", "Иванов", {"Москва"}},
         {"more values than columns", R"(["1","a","b","c"])", "_ID,name", "1", "a", {"b", "c"}},
         {"one value keeps the caption", R"(["1"])", "_ID,name", "1", "kept", {}},
-        {"object row by column order", R"({"city":"Тверь","name":"Пётр","_ID":2})", "_ID,name,city", "2", "Пётр",
+        {"object row by column order",
+         R"({"city":"Тверь","name":"Пётр","_ID":2})",
+         "_ID,name,city",
+         "2",
+         "Пётр",
          {"Тверь"}},
-        {"dotted path", R"({"_ID":"3","name":"Кубок","season":{"_ID":"1","name":"2026"}})", "_ID,name,season.name",
-         "3", "Кубок", {"2026"}},
+        {"dotted path",
+         R"({"_ID":"3","name":"Кубок","season":{"_ID":"1","name":"2026"}})",
+         "_ID,name,season.name",
+         "3",
+         "Кубок",
+         {"2026"}},
         {"null caption shows null", R"({"_ID":"4","name":null})", "_ID,name", "4", "null", {}},
         {"other kinds change nothing", "17", "_ID,name", "old", "kept", {}},
     };

@@ -20,7 +20,7 @@ class TestQtListTargets : public QObject
         return teams;
     }
 
-private slots:
+  private slots:
     void listViewGetsColumnsRowsAndKeys()
     {
         const TEntryRecordClass teams = Teams();

@@ -11,7 +11,7 @@ class TestQtSettings : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void typesSurviveAReload()
     {
         QTemporaryDir dir;

@@ -29,11 +29,9 @@ TEST(Settings, TypedValuesAndTheIntegerTypeRule)
         const char *Text; // read with default "none"
     };
     const Case cases[] = {
-        {"count", 42, true, "42"},
-        {"flag", -1, true, "1"},
+        {"count", 42, true, "42"},       {"flag", -1, true, "1"},
         {"number_text", -1, false, "5"}, // an integer stored as text counts as missing
-        {"backend_path", -1, false, ""},
-        {"missing", -1, false, "none"},
+        {"backend_path", -1, false, ""}, {"missing", -1, false, "none"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
