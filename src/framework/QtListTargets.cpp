@@ -135,6 +135,8 @@ void TQtListView::AddColumn(const TColumnDef &Def)
 TListRow &TQtListView::AddRow()
 {
     auto *item = new TKeyedTreeItem(FView.data());
+    if (!FView) // the view is gone: the row goes nowhere, but must not leak
+        FOrphans.emplace_back(item);
     if (FView)
         for (int c = 0; c < FView->columnCount(); ++c)
             item->setTextAlignment(c, Align(FView->headerItem()->textAlignment(c)));

@@ -74,6 +74,7 @@ class TQtListView : public TListViewTarget
   private:
     QPointer<QTreeWidget> FView;
     std::vector<std::unique_ptr<TQtListRow>> FRows;
+    std::vector<std::unique_ptr<TKeyedTreeItem>> FOrphans;
 };
 
 class TQtTreeNode : public TTreeNodeTarget
