@@ -1,0 +1,171 @@
+#include "framework/QtListTargets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+QString Text(const std::string &s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+Qt::Alignment Align(int flags)
+{
+    return Qt::Alignment(QFlag(flags));
+}
+
+const char *DescriptorProperty = "entryRecordClass";
+
+Qt::Alignment AlignmentOf(TAlignment a)
+{
+    switch (a) {
+    case taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+        return Qt::AlignCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+} // namespace
+
+TEntryKey &TKeyedTreeItem::EnsureKey()
+{
+    if (!FKey)
+        SetOwnedKey(std::make_unique<TEntryKey>());
+    return *FKey;
+}
+
+void TKeyedTreeItem::SetOwnedKey(std::unique_ptr<TEntryKey> Key)
+{
+    FOwned = std::move(Key);
+    FKey = FOwned.get();
+}
+
+void TKeyedTreeItem::ReferToKey(TEntryKey *Key)
+{
+    FOwned.reset();
+    FKey = Key;
+}
+
+TKeyedTreeItem *TKeyedTreeItem::CopyReferring() const
+{
+    auto *copy = new TKeyedTreeItem();
+    for (int c = 0; c < columnCount(); ++c) {
+        copy->setText(c, text(c));
+        copy->setTextAlignment(c, Align(textAlignment(c)));
+    }
+    copy->ReferToKey(FKey);
+    return copy;
+}
+
+TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item)
+{
+    const auto *keyed = dynamic_cast<const TKeyedTreeItem *>(Item);
+    return keyed ? keyed->Key() : nullptr;
+}
+
+void TQtListRow::SetCaption(const std::string &Text_)
+{
+    FItem->setText(0, Text(Text_));
+}
+
+void TQtListRow::ClearSubItems()
+{
+    for (int c = FItem->columnCount() - 1; c >= 1; --c)
+        FItem->setText(c, QString());
+    FSubItems = 0;
+}
+
+void TQtListRow::AddSubItem(const std::string &Text_)
+{
+    ++FSubItems;
+    FItem->setText(FSubItems, Text(Text_));
+    if (QTreeWidget *view = FItem->treeWidget())
+        if (const QTreeWidgetItem *header = view->headerItem(); FSubItems < view->columnCount())
+            FItem->setTextAlignment(FSubItems, Align(header->textAlignment(FSubItems)));
+}
+
+TQtListView::TQtListView(QTreeWidget *View) : FView(View) {}
+
+TQtListView::~TQtListView() = default;
+
+void TQtListView::SetDescriptor(const TEntryRecordClass *Descriptor)
+{
+    if (FView)
+        FView->setProperty(DescriptorProperty, QVariant::fromValue(reinterpret_cast<quintptr>(Descriptor)));
+}
+
+const TEntryRecordClass *TQtListView::DescriptorOf(const QTreeWidget *View)
+{
+    return reinterpret_cast<const TEntryRecordClass *>(View->property(DescriptorProperty).value<quintptr>());
+}
+
+void TQtListView::ClearColumns()
+{
+    if (!FView)
+        return;
+    FView->setColumnCount(0);
+    FView->setHeaderLabels({});
+}
+
+void TQtListView::ClearRows()
+{
+    FRows.clear();
+    if (FView)
+        FView->clear();
+}
+
+void TQtListView::AddColumn(const TColumnDef &Def)
+{
+    if (!FView)
+        return;
+    const int column = FView->columnCount();
+    FView->setColumnCount(column + 1);
+    QTreeWidgetItem *header = FView->headerItem();
+    header->setText(column, Text(Def.Caption));
+    header->setTextAlignment(column, AlignmentOf(Def.Alignment));
+    FView->setColumnWidth(column, Def.Width);
+    FView->setColumnHidden(column, Def.Width == 0 && !Def.AutoSize);
+    FView->header()->setSectionResizeMode(column, Def.AutoSize ? QHeaderView::Stretch : QHeaderView::Interactive);
+    FView->header()->setStretchLastSection(false);
+}
+
+TListRow &TQtListView::AddRow()
+{
+    auto *item = new TKeyedTreeItem(FView.data());
+    if (!FView) // the view is gone: the row goes nowhere, but must not leak
+        FOrphans.emplace_back(item);
+    if (FView)
+        for (int c = 0; c < FView->columnCount(); ++c)
+            item->setTextAlignment(c, Align(FView->headerItem()->textAlignment(c)));
+    FRows.push_back(std::make_unique<TQtListRow>(item));
+    return *FRows.back();
+}
+
+TQtTreeNode::TQtTreeNode(QTreeWidgetItem *Node) : FNode(Node), FTree(Node->treeWidget()) {}
+
+void TQtTreeNode::ClearChildren()
+{
+    // Deleting a child item releases its key with it.
+    for (QTreeWidgetItem *child : FNode->takeChildren())
+        delete child;
+}
+
+void TQtTreeNode::AddChild(const std::string &Text_, std::unique_ptr<TEntryKey> Key)
+{
+    auto *child = new TKeyedTreeItem(FNode);
+    child->setText(0, Text(Text_));
+    child->SetOwnedKey(std::move(Key));
+}
+
+TQtComboNames::TQtComboNames(QComboBox *Combo) : FCombo(Combo) {}
+
+void TQtComboNames::AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key)
+{
+    if (!FCombo)
+        return;
+    FCombo->addItem(Text(Name), Text(Key ? Key->ID() : std::string()));
+    FCombo->setItemData(FCombo->count() - 1, Text(Key ? Key->Code() : std::string()), EntryCodeRole);
+}

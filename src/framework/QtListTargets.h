@@ -1,0 +1,105 @@
+#pragma once
+
+// Row targets over Qt item widgets, so list loads pour straight into the windows.
+//   - TQtListView: a QTreeWidget used as a report list (column 0 is the caption).
+//   - TQtTreeNode: the children of one QTreeWidgetItem (the navigation tree).
+//   - TQtComboNames: the items of a QComboBox (the key's ID and Code kept as item data).
+// Adapters are cheap, made on the stack around a load; the widgets own what they show.
+// A QTreeWidget that is destroyed while events are processed between rows ends the load.
+
+#include <QPointer>
+#include <QTreeWidgetItem>
+
+#include <memory>
+#include <vector>
+
+#include "framework/EntryRecordClass.h"
+
+class QComboBox;
+class QTreeWidget;
+
+// An item that carries a row key: items of the full list own theirs, items of a visible copy
+// refer to the full list's.
+class TKeyedTreeItem : public QTreeWidgetItem
+{
+  public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    TEntryKey *Key() const { return FKey; }
+    TEntryKey &EnsureKey();
+    void SetOwnedKey(std::unique_ptr<TEntryKey> Key);
+    void ReferToKey(TEntryKey *Key);
+    // A copy showing the same texts and referring to this item's key.
+    TKeyedTreeItem *CopyReferring() const;
+
+  private:
+    std::unique_ptr<TEntryKey> FOwned;
+    TEntryKey *FKey = nullptr;
+};
+
+// The key of an item filled by a load, or nullptr.
+TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item);
+
+// One row of a report list; usable alone to refresh an existing row (RequestEntryInto).
+class TQtListRow : public TListRow
+{
+  public:
+    explicit TQtListRow(TKeyedTreeItem *Item) : FItem(Item) {}
+    void SetCaption(const std::string &Text) override;
+    void ClearSubItems() override;
+    void AddSubItem(const std::string &Text) override;
+    TEntryKey &EnsureKey() override { return FItem->EnsureKey(); }
+
+  private:
+    TKeyedTreeItem *FItem;
+    int FSubItems = 0;
+};
+
+class TQtListView : public TListViewTarget
+{
+  public:
+    explicit TQtListView(QTreeWidget *View);
+    ~TQtListView() override;
+
+    bool IsGone() const override { return FView.isNull(); }
+    void SetDescriptor(const TEntryRecordClass *Descriptor) override;
+    void ClearColumns() override;
+    void ClearRows() override;
+    void AddColumn(const TColumnDef &Def) override;
+    TListRow &AddRow() override;
+
+    // The descriptor last applied to the view by FillListColumns, or nullptr.
+    static const TEntryRecordClass *DescriptorOf(const QTreeWidget *View);
+
+  private:
+    QPointer<QTreeWidget> FView;
+    std::vector<std::unique_ptr<TQtListRow>> FRows;
+    std::vector<std::unique_ptr<TKeyedTreeItem>> FOrphans;
+};
+
+class TQtTreeNode : public TTreeNodeTarget
+{
+  public:
+    explicit TQtTreeNode(QTreeWidgetItem *Node);
+    bool IsGone() const override { return FTree.isNull(); }
+    void ClearChildren() override;
+    void AddChild(const std::string &Text, std::unique_ptr<TEntryKey> Key) override;
+
+  private:
+    QTreeWidgetItem *FNode;
+    QPointer<QTreeWidget> FTree;
+};
+
+inline constexpr int EntryCodeRole = Qt::UserRole + 1;
+
+// Names with the key's ID as Qt::UserRole data and its Code as EntryCodeRole data.
+class TQtComboNames : public TNameListTarget
+{
+  public:
+    explicit TQtComboNames(QComboBox *Combo);
+    bool IsGone() const override { return FCombo.isNull(); }
+    void AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key) override;
+
+  private:
+    QPointer<QComboBox> FCombo;
+};

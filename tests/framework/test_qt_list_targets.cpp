@@ -1,0 +1,97 @@
+#include <QComboBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "framework/QtListTargets.h"
+
+// List loads poured into real widgets.
+class TestQtListTargets : public QObject
+{
+    Q_OBJECT
+
+    static TEntryRecordClass Teams()
+    {
+        TEntryRecordClass teams(true);
+        teams.SetCollectionName("teams");
+        teams.Columns->AddField("_ID");
+        teams.Columns->AddColumn(MakeColumn("name", "Название", 200, taLeftJustify, "", true));
+        teams.Columns->AddColumn(MakeColumn("city", "Город", 100, taRightJustify));
+        teams.Columns->AddColumn(MakeColumn("hidden", "Скрыто", 0, taLeftJustify));
+        return teams;
+    }
+
+  private slots:
+    void listViewGetsColumnsRowsAndKeys()
+    {
+        const TEntryRecordClass teams = Teams();
+        QTreeWidget view;
+        view.setColumnCount(5);
+        new QTreeWidgetItem(&view, {QStringLiteral("old")});
+        TQtListView list(&view);
+        teams.FillListColumns(list);
+        QCOMPARE(TQtListView::DescriptorOf(&view), &teams);
+        QCOMPARE(view.topLevelItemCount(), 0);
+        QCOMPARE(view.columnCount(), 3);
+        QCOMPARE(view.headerItem()->text(1), QStringLiteral("Город"));
+        QVERIFY(view.isColumnHidden(2));
+
+        FillFromJSONArray(ParseJSON(R"([["1","Старт","Нижний Новгород","x"],["2","Енисей"]])"), list,
+                          teams.GetFieldList(), {});
+        QCOMPARE(view.topLevelItemCount(), 2);
+        QTreeWidgetItem *first = view.topLevelItem(0);
+        QCOMPARE(first->text(0), QStringLiteral("Старт"));
+        QCOMPARE(first->text(1), QStringLiteral("Нижний Новгород"));
+        QCOMPARE(EntryKeyOf(first)->ID(), std::string("1"));
+
+        // Refreshing a row keeps its key object and overwrites its texts.
+        TEntryKey *key = EntryKeyOf(first);
+        TQtListRow row(static_cast<TKeyedTreeItem *>(first));
+        AssignJSONValue(ParseJSON(R"({"_ID":"1","name":"Старт НН","city":""})"), row, "_ID,name,city", {});
+        QCOMPARE(EntryKeyOf(first), key);
+        QCOMPARE(first->text(0), QStringLiteral("Старт НН"));
+        QCOMPARE(first->text(1), QString());
+        QCOMPARE(first->text(2), QString());
+
+        // A visible copy refers to the same key.
+        std::unique_ptr<TKeyedTreeItem> copy(static_cast<TKeyedTreeItem *>(first)->CopyReferring());
+        QCOMPARE(copy->Key(), key);
+        QCOMPARE(copy->text(0), QStringLiteral("Старт НН"));
+    }
+
+    void aViewClosedBetweenRowsEndsTheLoad()
+    {
+        auto *view = new QTreeWidget;
+        TQtListView list(view);
+        int rows = 0;
+        FillFromJSONArray(ParseJSON(R"([["1","a"],["2","b"],["3","c"]])"), list, "_ID,name", {}, [&] {
+            if (++rows == 2)
+                delete view;
+        });
+        QVERIFY(list.IsGone());
+        QCOMPARE(rows, 2);
+    }
+
+    void treeNodeChildrenAndComboNames()
+    {
+        QTreeWidget tree;
+        auto *node = new QTreeWidgetItem(&tree, {QStringLiteral("Турниры")});
+        new QTreeWidgetItem(node, {QStringLiteral("old")});
+        TQtTreeNode target(node);
+        FillFromJSONArray(ParseJSON(R"([["7","Кубок"],["8","Чемпионат"]])"), target, "_ID,name", {});
+        QCOMPARE(node->childCount(), 2);
+        QCOMPARE(node->child(1)->text(0), QStringLiteral("Чемпионат"));
+        QCOMPARE(EntryKeyOf(node->child(1))->ID(), std::string("8"));
+
+        QComboBox combo;
+        TQtComboNames names(&combo);
+        FillFromJSONArray(ParseJSON(R"([["1","Иванов","17"],["2"],["3","Петров"]])"), names, "_ID,name,num", {});
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.itemText(0), QStringLiteral("Иванов"));
+        QCOMPARE(combo.itemData(0).toString(), QStringLiteral("1"));
+        QCOMPARE(combo.itemData(0, EntryCodeRole).toString(), QStringLiteral("17"));
+        QCOMPARE(combo.itemData(1, EntryCodeRole).toString(), QString());
+    }
+};
+
+QTEST_MAIN(TestQtListTargets)
+#include "test_qt_list_targets.moc"
