@@ -1,0 +1,38 @@
+#pragma once
+
+// The program's transport on QNetworkAccessManager. send() blocks its caller in a local event
+// loop, so timers and window events keep running while a request waits; a request asked for while
+// another waits is held until that one has finished. Cookies live for the run.
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+
+#include "backend/HttpTransport.h"
+
+class QNetworkReply;
+
+class QtHttpTransport : public QObject, public HttpTransport
+{
+    Q_OBJECT
+
+public:
+    explicit QtHttpTransport(QObject *parent = nullptr);
+    ~QtHttpTransport() override;
+
+    THttpResponse send(const THttpRequest &Request) override;
+    void close() override;
+
+    // True while a request is on the wire (a further send() would wait for it).
+    bool busy() const { return FBusy; }
+
+signals:
+    // Emitted when a request has finished, whatever its outcome; queued senders wait for it.
+    void requestFinished();
+
+private:
+    QNetworkReply *start(const THttpRequest &Request);
+
+    QNetworkAccessManager FManager;
+    bool FBusy = false;
+};

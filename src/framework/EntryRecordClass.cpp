@@ -1,0 +1,209 @@
+#include "framework/EntryRecordClass.h"
+
+#include "shell/UserFormatMethods.h"
+
+namespace {
+// Cuts to at most maxChars characters (UTF-8 aware: a Cyrillic letter counts as one).
+std::string CutChars(const std::string &text, std::size_t maxChars)
+{
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == maxChars)
+                return text.substr(0, i);
+            ++chars;
+        }
+    }
+    return text;
+}
+
+std::string Formatted(const TMapMethod &MapMethod, int Index, const TJSON &Value)
+{
+    std::string result = JSONValueText(Value);
+    if (MapMethod)
+        MapMethod(Index, Value, result);
+    return result;
+}
+
+// A field name as a path: "team.name" descends into nested objects.
+const TJSON &FieldByPath(const TJSON &Object, const std::string &Field)
+{
+    const TJSON *at = &Object;
+    const int parts = CountItems(Field, '.');
+    for (int i = 1; i <= parts; ++i) {
+        at = JSONFindMember(*at, GetItem(Field, i, '.'));
+        if (!at)
+            throw EJSONError("JSON member \"" + Field + "\" not found");
+    }
+    return *at;
+}
+
+// Stops a load whose target went away while events were processed.
+bool NextRow(const TRowTarget &Target, const TProcessMessages &ProcessMessages)
+{
+    if (ProcessMessages)
+        ProcessMessages();
+    return !Target.IsGone();
+}
+} // namespace
+
+std::unique_ptr<TColumnDef> MakeColumn(const std::string &Field, const std::string &Caption, int Width,
+                                       TAlignment Alignment, const std::string &FormatName, bool AutoSize)
+{
+    auto def = std::make_unique<TColumnDef>();
+    def->Caption = CutChars(Caption, TColumnDef::MaxCaption);
+    def->Field = CutChars(Field, TColumnDef::MaxField);
+    def->Width = Width;
+    def->AutoSize = AutoSize;
+    def->FormatName = CutChars(FormatName, TColumnDef::MaxFormatName);
+    def->Alignment = Alignment;
+    return def;
+}
+
+void TColumnList::AddField(const std::string &Field)
+{
+    FEntries.push_back({Field, nullptr});
+}
+
+void TColumnList::AddColumn(std::unique_ptr<TColumnDef> Def)
+{
+    std::string field = Def->Field;
+    FEntries.push_back({std::move(field), std::move(Def)});
+}
+
+const TColumnDef *TColumnList::DefAt(int Index) const
+{
+    if (Index < 0 || static_cast<std::size_t>(Index) >= FEntries.size())
+        return nullptr;
+    return FEntries[static_cast<std::size_t>(Index)].Def.get();
+}
+
+TEntryRecordClass::TEntryRecordClass(bool CreateColumns)
+{
+    if (CreateColumns)
+        Columns = std::make_shared<TColumnList>();
+}
+
+void TEntryRecordClass::SetCollectionName(const std::string &Value)
+{
+    FCollectionName = CutChars(Value, MaxText);
+}
+
+void TEntryRecordClass::SetDescription(const std::string &Value)
+{
+    FDescription = CutChars(Value, MaxText);
+}
+
+void TEntryRecordClass::FillListColumns(TListViewTarget &ListView, const TProcessMessages &ProcessMessages) const
+{
+    ListView.SetDescriptor(this);
+    ListView.ClearColumns();
+    ListView.ClearRows();
+    if (!Columns)
+        return;
+    for (const TColumnEntry &entry : Columns->Entries()) {
+        if (!entry.Def)
+            continue;
+        ListView.AddColumn(*entry.Def);
+        if (!NextRow(ListView, ProcessMessages))
+            return;
+    }
+}
+
+std::string TEntryRecordClass::GetFieldList() const
+{
+    std::string list;
+    if (!Columns || Columns->Entries().empty())
+        return list;
+    const auto &entries = Columns->Entries();
+    list = entries.front().Field;
+    for (const TColumnEntry &entry : entries)
+        if (entry.Def)
+            list += "," + entry.Def->Field;
+    return list;
+}
+
+void TEntryRecordClass::FormatValue(int Index, const TJSON &Input, std::string &Result) const
+{
+    const TColumnDef *def = Columns ? Columns->DefAt(Index) : nullptr;
+    Result = JSONValueText(Input);
+    if (def && !def->FormatName.empty())
+        CallFormatMethod(def->FormatName, Input, Result);
+}
+
+void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Columns, const TMapMethod &MapMethod)
+{
+    Target.ClearSubItems();
+    auto place = [&](int position, const TJSON &element) {
+        if (position == 0)
+            Target.EnsureKey().SetID(JSONValueText(element));
+        else if (position == 1)
+            Target.SetCaption(Formatted(MapMethod, position, element));
+        else
+            Target.AddSubItem(Formatted(MapMethod, position, element));
+    };
+    switch (JSONValueKind(Value)) {
+    case jvArray: {
+        int position = 0;
+        for (const TJSON &element : Value)
+            place(position++, element);
+        break;
+    }
+    case jvObject: {
+        const int count = CountItems(Columns, ',');
+        for (int i = 1; i <= count; ++i)
+            place(i - 1, FieldByPath(Value, GetItem(Columns, i, ',')));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns,
+                       const TMapMethod &MapMethod, const TProcessMessages &ProcessMessages)
+{
+    const TJSON &rows = JSONAsArray(Array);
+    if (Target.IsGone())
+        return;
+    if (auto *list = dynamic_cast<TListViewTarget *>(&Target)) {
+        for (const TJSON &element : rows) {
+            if (!NextRow(Target, ProcessMessages))
+                return;
+            AssignJSONValue(element, list->AddRow(), Columns, MapMethod);
+        }
+    } else if (auto *node = dynamic_cast<TTreeNodeTarget *>(&Target)) {
+        node->ClearChildren();
+        for (const TJSON &element : rows) {
+            const TJSON &row = JSONAsArray(element);
+            if (row.size() < 2)
+                throw EJSONError("A tree row needs an identifier and a text");
+            if (!NextRow(Target, ProcessMessages))
+                return;
+            node->AddChild(JSONValueText(row[1]), std::make_unique<TEntryKey>(JSONValueText(row[0])));
+        }
+    } else if (auto *pointers = dynamic_cast<TPointerListTarget *>(&Target)) {
+        for (const TJSON &element : rows) {
+            const TJSON &row = JSONAsArray(element);
+            if (row.empty())
+                throw EJSONError("A row needs an identifier");
+            if (!NextRow(Target, ProcessMessages))
+                return;
+            pointers->AddKey(std::make_unique<TEntryKey>(JSONValueText(row[0])));
+        }
+    } else if (auto *names = dynamic_cast<TNameListTarget *>(&Target)) {
+        for (const TJSON &element : rows) {
+            const TJSON &row = JSONAsArray(element);
+            if (!NextRow(Target, ProcessMessages))
+                return;
+            if (row.size() < 2)
+                continue;
+            auto key = std::make_unique<TEntryKey>(JSONValueText(row[0]));
+            if (row.size() > 2)
+                key->SetCode(JSONValueText(row[2]));
+            names->AddName(JSONValueText(row[1]), std::move(key));
+        }
+    } else {
+        throw EJSONError("Unsupported list target");
+    }
+}
