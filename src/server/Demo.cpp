@@ -1,0 +1,227 @@
+#include "server/Demo.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace hockeys::server {
+
+namespace {
+
+const std::vector<std::string> Surnames = {
+    "Иванов",    "Смирнов",   "Кузнецов",  "Попов",      "Васильев",  "Петров",     "Соколов",   "Михайлов",
+    "Новиков",   "Фёдоров",   "Морозов",   "Волков",     "Алексеев",  "Лебедев",    "Семёнов",   "Егоров",
+    "Павлов",    "Козлов",    "Степанов",  "Николаев",   "Орлов",     "Андреев",    "Макаров",   "Никитин",
+    "Захаров",   "Зайцев",    "Соловьёв",  "Борисов",    "Яковлев",   "Григорьев",  "Романов",   "Воробьёв",
+    "Сергеев",   "Кузьмин",   "Фролов",    "Александров", "Дмитриев", "Королёв",    "Гусев",     "Киселёв",
+    "Ильин",     "Максимов",  "Поляков",   "Сорокин",    "Виноградов", "Ковалёв",   "Белов",     "Медведев",
+    "Антонов",   "Тарасов",   "Жуков",     "Баранов",    "Филиппов",  "Комаров",    "Давыдов",   "Беляев",
+    "Герасимов", "Богданов",  "Осипов",    "Сидоров",    "Матвеев",   "Титов",      "Марков",    "Миронов",
+    "Крылов",    "Куликов",   "Карпов",    "Власов",     "Мельников", "Денисов",    "Гаврилов",  "Тихонов",
+    "Казаков",   "Афанасьев", "Данилов",   "Савельев",   "Тимофеев",  "Фомин",      "Чернов",    "Абрамов",
+    "Мартынов",  "Ефимов",    "Федотов",   "Щербаков",   "Назаров",   "Калинин",    "Исаев",     "Быков",
+};
+const std::vector<std::string> GivenNames = {"Александр", "Алексей", "Андрей",  "Антон",  "Артём",  "Василий",
+                                             "Виктор",    "Владимир", "Дмитрий", "Евгений", "Иван",  "Игорь",
+                                             "Илья",      "Кирилл",  "Максим",  "Михаил", "Никита", "Николай",
+                                             "Павел",     "Роман",   "Сергей",  "Юрий"};
+const std::vector<std::string> Patronymics = {"Александрович", "Алексеевич", "Андреевич", "Викторович",
+                                              "Владимирович",  "Дмитриевич", "Евгеньевич", "Иванович",
+                                              "Игоревич",      "Михайлович", "Николаевич", "Павлович",
+                                              "Петрович",      "Сергеевич",  "Юрьевич"};
+
+struct DemoTeam
+{
+    const char *name;
+    const char *city;
+};
+const std::array<DemoTeam, 4> Teams = {{{"Полярная звезда", "Архангельск"},
+                                        {"Ангара", "Иркутск"},
+                                        {"Сибирские медведи", "Красноярск"},
+                                        {"Уральский буран", "Екатеринбург"}}};
+
+constexpr int PlayersPerTeam = 18;
+// Shirt numbers in roster order: the first and the last are the goalkeepers.
+const std::array<int, PlayersPerTeam> ShirtNumbers = {1, 2, 3, 5, 7, 8, 9, 10, 11, 13, 14, 17, 19, 21, 22, 23, 27, 30};
+
+std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+json Ref(const std::string &id) { return json{{"_ID", id}}; }
+
+class Builder
+{
+public:
+    explicit Builder(Database &db) : FDb(db) {}
+
+    std::string Add(const std::string &collection, const json &doc)
+    {
+        const std::string id = FDb.NewId();
+        FDb.Insert(collection, id, doc);
+        return id;
+    }
+
+    // Person number `i` of the league: every person gets a surname of their own.
+    std::string Person(int i, bool player, bool trainer, bool judge, const std::string &category,
+                       const std::string &city)
+    {
+        const std::string &family = Surnames[static_cast<size_t>(i) % Surnames.size()];
+        const std::string &given = GivenNames[static_cast<size_t>(i * 7) % GivenNames.size()];
+        const std::string &patronymic = Patronymics[static_cast<size_t>(i * 5) % Patronymics.size()];
+        const int year = trainer || judge ? 1965 + (i * 3) % 20 : 1990 + (i * 5) % 16;
+        json p;
+        p["image"] = "";
+        p["name"] = family + " " + given + " " + patronymic;
+        p["first_name"] = family;
+        p["last_name"] = given;
+        p["sur_name"] = patronymic;
+        p["birthday"] = std::to_string(year) + "-" + Two(1 + (i * 7) % 12) + "-" + Two(1 + (i * 13) % 28);
+        p["is_player"] = player;
+        p["is_trainer"] = trainer;
+        p["is_judge"] = judge;
+        p["judge_category"] = category;
+        p["city"] = city;
+        return Add("persons", p);
+    }
+
+private:
+    Database &FDb;
+};
+
+} // namespace
+
+bool FillDemoLeague(Database &db)
+{
+    bool filled = false;
+    db.Transaction([&] {
+        if (!db.Empty())
+            return;
+        Builder b(db);
+        std::vector<std::string> seasons, stadiums, weathers, types;
+        for (const char *n : {"2025/2026", "2026/2027"})
+            seasons.push_back(b.Add("seasons", json{{"name", n}}));
+        for (const char *n : {"Стадион «Труд»", "Стадион «Энергия»", "Стадион «Локомотив»", "Ледовый стадион «Север»"})
+            stadiums.push_back(b.Add("stadiums", json{{"name", n}}));
+        for (const char *n : {"Ясно", "Облачно", "Небольшой снег", "Снегопад", "Метель", "Оттепель"})
+            weathers.push_back(b.Add("weathers", json{{"name", n}}));
+        for (const char *n : {"Чемпионат", "Кубок", "Товарищеский матч"})
+            types.push_back(b.Add("competition_types", json{{"name", n}}));
+
+        int person = 0;
+        std::vector<std::string> teams, coaches;
+        std::vector<std::vector<std::string>> rosters;
+        for (const auto &t : Teams) {
+            teams.push_back(b.Add("teams", json{{"name", t.name}, {"city", t.city}}));
+            rosters.emplace_back();
+            for (int k = 0; k < PlayersPerTeam; ++k)
+                rosters.back().push_back(b.Person(person++, true, false, false, "", t.city));
+        }
+        for (const auto &t : Teams)
+            coaches.push_back(b.Person(person++, false, true, false, "", t.city));
+        const std::array<const char *, 5> categories = {"ВК", "1К", "ВК", "2К", "3К"};
+        std::vector<std::string> referees;
+        for (int k = 0; k < 10; ++k)
+            referees.push_back(b.Person(person++, false, false, true, categories[k % 5], "Москва"));
+
+        json tournament;
+        tournament["name"] = "Чемпионат России по хоккею с мячом 2026/2027";
+        tournament["begin_date"] = "2026-11-01";
+        tournament["end_date"] = "2027-03-31";
+        tournament["has_apply_for_tournament"] = true;
+        tournament["period_cnt"] = "2";
+        tournament["period_1_dur"] = "00:45:00";
+        tournament["period_2_dur"] = "00:45:00";
+        tournament["period_3_dur"] = "00:00:00";
+        tournament["overtime"] = true;
+        tournament["overtime_1_dur"] = "00:15:00";
+        tournament["overtime_2_dur"] = "00:15:00";
+        tournament["timeout_dur"] = "00:01:00";
+        tournament["compensate_timeout_dur"] = "00:01:00";
+        tournament["timeouts"] = 1;
+        tournament["defeat_score"] = 0;
+        tournament["draw_score"] = 1;
+        tournament["win_score"] = 3;
+        tournament["deletes_w_dur"] = "00:05:00";
+        tournament["deletes_b_dur"] = "00:10:00";
+        tournament["countdown_on_third_delete"] = false;
+        tournament["exit_deleted_on_goal"] = true;
+        tournament["play_league"] = "СУПЕРЛИГА";
+        tournament["organizator"] = "Федерация хоккея с мячом России";
+        tournament["competition_type"] = Ref(types[0]);
+        tournament["season"] = Ref(seasons[1]);
+        const std::string tournamentId = b.Add("tournaments", tournament);
+
+        json application;
+        application["name"] = "";
+        application["tournament"] = Ref(tournamentId);
+        application["teams"] = json::array();
+        application["players"] = json::array();
+        for (size_t t = 0; t < teams.size(); ++t) {
+            application["teams"].push_back(json{{"team", Ref(teams[t])}});
+            for (int k = 0; k < PlayersPerTeam; ++k)
+                application["players"].push_back(json{{"team", Ref(teams[t])},
+                                                       {"num", k + 1},
+                                                       {"player_num", ShirtNumbers[static_cast<size_t>(k)]},
+                                                       {"player", Ref(rosters[t][static_cast<size_t>(k)])}});
+        }
+        b.Add("applies-for-tournament", application);
+
+        // Three games ready to play: 14 players a side, both goalkeepers marked, one captain.
+        struct Game
+        {
+            size_t a, b, stadium, weather;
+            const char *date, *time;
+            int spectators, temp;
+        };
+        const std::array<Game, 3> games = {{{0, 1, 0, 2, "2027-01-10", "14:00:00", 1200, -12},
+                                            {2, 3, 1, 0, "2027-01-11", "13:00:00", 950, -18},
+                                            {1, 2, 2, 1, "2027-01-17", "15:30:00", 700, -7}}};
+        int num = 1;
+        for (const auto &g : games) {
+            json players = json::array();
+            for (size_t side : {g.a, g.b}) {
+                int pos = 0;
+                for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17}) {
+                    players.push_back(json{{"team", Ref(teams[side])},
+                                           {"num", ++pos},
+                                           {"player_num", ShirtNumbers[static_cast<size_t>(k)]},
+                                           {"player", Ref(rosters[side][static_cast<size_t>(k)])},
+                                           {"is_captain", k == 5},
+                                           {"is_vr", k == 0 || k == 17}});
+                }
+            }
+            const size_t r = static_cast<size_t>(num - 1) * 3;
+            json p;
+            p["completed"] = false;
+            p["num"] = num++;
+            p["players"] = players;
+            p["coach_a"] = Ref(coaches[g.a]);
+            p["coach_b"] = Ref(coaches[g.b]);
+            p["tournament"] = Ref(tournamentId);
+            p["play_city"] = Teams[g.a].city;
+            p["name"] = std::string(Teams[g.a].name) + " - " + Teams[g.b].name;
+            p["play_area"] = Ref(stadiums[g.stadium]);
+            p["play_weather"] = Ref(weathers[g.weather]);
+            p["sex"] = "М";
+            p["play_date"] = g.date;
+            p["play_time"] = g.time;
+            p["team_a"] = Ref(teams[g.a]);
+            p["team_b"] = Ref(teams[g.b]);
+            p["primary_judge"] = Ref(referees[r % 10]);
+            p["judge_assistant_1"] = Ref(referees[(r + 1) % 10]);
+            p["judge_assistant_2"] = Ref(referees[(r + 2) % 10]);
+            p["secondary_judge"] = Ref(referees[(r + 3) % 10]);
+            p["play_inspector"] = Ref(referees[(r + 4) % 10]);
+            p["judge_secretary_1"] = Ref(referees[(r + 5) % 10]);
+            p["judge_secretary_2"] = Ref(referees[(r + 6) % 10]);
+            p["judge_informator"] = Ref(referees[(r + 7) % 10]);
+            p["play_spectators_cnt"] = g.spectators;
+            p["play_temp"] = g.temp;
+            p["judgement"] = "Тройное";
+            b.Add("protocols", p);
+        }
+        filled = true;
+    });
+    return filled;
+}
+
+} // namespace hockeys::server

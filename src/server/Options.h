@@ -1,0 +1,23 @@
+#pragma once
+// Command line of hockeys-server.
+
+#include <string>
+
+namespace hockeys::server {
+
+struct Options
+{
+    std::string host = "127.0.0.1";
+    int port = 8080;          // 0 picks a free port, printed on the first line of standard output
+    std::string db = "hockeys.db";
+    std::string storage = "storage";
+    bool demo = false;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message for the user.
+Options ParseOptions(int argc, char **argv);
+
+extern const char *const UsageText;
+
+} // namespace hockeys::server

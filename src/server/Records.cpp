@@ -1,0 +1,193 @@
+#include "server/Records.h"
+
+#include <cctype>
+
+#include "server/HttpError.h"
+
+namespace hockeys::server {
+
+namespace {
+
+bool Digits(const std::string &s, size_t from, size_t count)
+{
+    for (size_t i = from; i < from + count; ++i)
+        if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+bool IsDate(const std::string &s)
+{
+    return s.empty() || (s.size() == 10 && Digits(s, 0, 4) && s[4] == '-' && Digits(s, 5, 2) && s[7] == '-' &&
+                         Digits(s, 8, 2));
+}
+
+bool IsTime(const std::string &s)
+{
+    return s.empty() ||
+           (s.size() == 8 && Digits(s, 0, 2) && s[2] == ':' && Digits(s, 3, 2) && s[5] == ':' && Digits(s, 6, 2));
+}
+
+json CheckMember(const MemberRule &rule, const json &value, const std::string &where);
+
+json CheckReference(const json &value, const std::string &where)
+{
+    if (value.is_null())
+        return value;
+    if (!value.is_object() || !value.contains("_ID"))
+        throw BadRequest("Поле " + where + ": ожидается ссылка {\"_ID\": ...} или null");
+    const json &id = value["_ID"];
+    std::string text;
+    if (id.is_string())
+        text = id.get<std::string>();
+    else if (id.is_number_integer())
+        text = std::to_string(id.get<long long>());
+    else if (!id.is_null())
+        throw BadRequest("Поле " + where + ": \"_ID\" должен быть строкой");
+    if (text.empty())
+        throw BadRequest("Поле " + where + ": пустая ссылка (\"_ID\" не указан)");
+    if (text.size() > 36)
+        throw BadRequest("Поле " + where + ": \"_ID\" длиннее 36 символов");
+    return json{{"_ID", text}};
+}
+
+json CheckArray(const MemberRule &rule, const json &value, const std::string &where)
+{
+    if (!value.is_array())
+        throw BadRequest("Поле " + where + ": ожидается массив");
+    json out = json::array();
+    for (size_t i = 0; i < value.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        const json &element = value[i];
+        if (!element.is_object())
+            throw BadRequest("Поле " + at + ": ожидается объект");
+        json copy = json::object();
+        for (const auto &[key, member] : element.items()) {
+            const MemberRule *inner = nullptr;
+            for (const auto &r : rule.element)
+                if (r.name == key)
+                    inner = &r;
+            copy[key] = inner ? CheckMember(*inner, member, at + "." + key) : member;
+        }
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+json CheckMember(const MemberRule &rule, const json &value, const std::string &where)
+{
+    switch (rule.kind) {
+    case Kind::String:
+        if (!value.is_string())
+            throw BadRequest("Поле " + where + ": ожидается строка");
+        return value;
+    case Kind::Date:
+        if (!value.is_string() || !IsDate(value.get<std::string>()))
+            throw BadRequest("Поле " + where + ": ожидается дата в виде гггг-мм-дд");
+        return value;
+    case Kind::Time:
+        if (!value.is_string() || !IsTime(value.get<std::string>()))
+            throw BadRequest("Поле " + where + ": ожидается время в виде чч:мм:сс");
+        return value;
+    case Kind::Number:
+        if (!value.is_number())
+            throw BadRequest("Поле " + where + ": ожидается число");
+        return value;
+    case Kind::Boolean:
+        if (!value.is_boolean())
+            throw BadRequest("Поле " + where + ": ожидается true или false");
+        return value;
+    case Kind::Reference:
+        return CheckReference(value, where);
+    case Kind::Array:
+        return CheckArray(rule, value, where);
+    }
+    return value;
+}
+
+json ExpandValue(const MemberRule &rule, const json &value, NameCache &names);
+
+json ExpandReference(const std::string &target, const json &value, NameCache &names)
+{
+    const std::string id = RefId(value);
+    if (id.empty())
+        return value;
+    json out{{"_ID", id}};
+    if (auto name = names.Name(target, id))
+        out["name"] = *name;
+    return out;
+}
+
+json ExpandValue(const MemberRule &rule, const json &value, NameCache &names)
+{
+    if (rule.kind == Kind::Reference)
+        return ExpandReference(rule.target, value, names);
+    if (rule.kind != Kind::Array || !value.is_array())
+        return value;
+    json out = json::array();
+    for (const auto &element : value) {
+        if (!element.is_object()) {
+            out.push_back(element);
+            continue;
+        }
+        json copy = json::object();
+        for (const auto &[key, member] : element.items()) {
+            const MemberRule *inner = nullptr;
+            for (const auto &r : rule.element)
+                if (r.name == key)
+                    inner = &r;
+            copy[key] = inner ? ExpandValue(*inner, member, names) : member;
+        }
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string RefId(const json &value)
+{
+    if (value.is_object()) {
+        auto it = value.find("_ID");
+        if (it != value.end() && it->is_string())
+            return it->get<std::string>();
+    }
+    return {};
+}
+
+json ValidateBody(const CollectionSchema &schema, const json &body)
+{
+    if (!body.is_object())
+        throw BadRequest("Тело запроса должно быть объектом JSON");
+    json out = json::object();
+    for (const auto &[key, value] : body.items()) {
+        if (key == "_ID")
+            continue;
+        const MemberRule *rule = schema.find(key);
+        out[key] = rule ? CheckMember(*rule, value, key) : value;
+    }
+    return out;
+}
+
+std::optional<std::string> NameCache::Name(const std::string &collection, const std::string &id)
+{
+    const auto key = std::make_pair(collection, id);
+    auto it = FCache.find(key);
+    if (it != FCache.end())
+        return it->second;
+    auto name = FDb.NameOf(collection, id);
+    FCache.emplace(key, name);
+    return name;
+}
+
+json ExpandRecord(const CollectionSchema &schema, const std::string &id, const json &doc, NameCache &names)
+{
+    json out{{"_ID", id}};
+    for (const auto &[key, value] : doc.items()) {
+        const MemberRule *rule = schema.find(key);
+        out[key] = rule ? ExpandValue(*rule, value, names) : value;
+    }
+    return out;
+}
+
+} // namespace hockeys::server
