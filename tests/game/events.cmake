@@ -1,1 +1,4 @@
-# hockeys_add_test(NAME ... LABEL core SOURCES ${CMAKE_CURRENT_LIST_DIR}/... LIBS hockeys_core)
+hockeys_add_test(NAME test_game_events LABEL core
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_game_events.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_event_checks.cpp
+  LIBS hockeys_core)
