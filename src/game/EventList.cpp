@@ -237,6 +237,7 @@ void TEventList::UIUploadEvent(std::size_t index)
 
         FRows[index].Status = rsUploading;
         FSpinRow = rowId;
+        Changed(rcChanged, index);
         if (OnUploadStarted)
             OnUploadStarted(rowId);
         ok = UploadEvent(block, guid, time, data);

@@ -24,3 +24,58 @@ std::string TEventRegistration::Send(const EventSelection &selection)
     }
     return {};
 }
+
+const std::array<const char *, 7> PageCaptions = {
+    ActionCode::Goals, ActionCode::Penalties,    ActionCode::GameEvents, ActionCode::Time,
+    ActionCode::Substitution, ActionCode::PenaltyShots, FreeMessagePageCaption,
+};
+
+std::optional<TEventKind> PageByCaption(const std::string &caption)
+{
+    std::string plain;
+    for (char c : caption)
+        if (c != '&')
+            plain += c;
+    for (std::size_t i = 0; i < PageCaptions.size(); ++i)
+        if (plain == PageCaptions[i])
+            return static_cast<TEventKind>(i);
+    return std::nullopt;
+}
+
+std::string PlayerEntryText(const TPlayer &player)
+{
+    std::string text = std::to_string(player.Num) + ". " + player.Name.Get();
+    if (player.is_goalkeeper)
+        text += " (в)";
+    if (player.is_Captain)
+        text += " (к)";
+    return text;
+}
+
+std::string DefaultTimeLinkCaption(std::uint32_t regTime)
+{
+    return "Значение по умолчанию: <A HREF=\"" + std::to_string(regTime) + "\">" +
+           TGameLogic::SecondsToMinSec(regTime) + "</A>";
+}
+
+void TNoEarlyReturnRule::WordingChosen(const std::string &wording)
+{
+    if (FUserClicked)
+        return;
+    if (wording.rfind("13. ", 0) == 0) {
+        if (!Checked) {
+            Checked = true;
+            FByRule = true;
+        }
+    } else if (FByRule) {
+        Checked = false;
+        FByRule = false;
+    }
+}
+
+void TNoEarlyReturnRule::UserClicked(bool checked)
+{
+    Checked = checked;
+    FUserClicked = true;
+    FByRule = false;
+}

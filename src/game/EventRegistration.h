@@ -9,8 +9,35 @@
 #include "game/EventChecks.h"
 #include "game/EventList.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// The dialog's pages in order; the current page gives the selection's kind.
+extern const std::array<const char *, 7> PageCaptions;   // in TEventKind order
+// The page named by the opener, compared with every "&" removed; none when no page has that caption.
+std::optional<TEventKind> PageByCaption(const std::string &caption);
+
+// A player list entry: shirt number, ". ", name, then " (в)" for a goalkeeper, " (к)" for the captain.
+std::string PlayerEntryText(const TPlayer &player);
+inline constexpr const char *NoPlayerEntry = "Не назначено";
+
+// The link that puts the default time back: Значение по умолчанию: <A HREF="600">10:00</A>
+std::string DefaultTimeLinkCaption(std::uint32_t regTime);
+
+// "Запрет дострочного выхода на поле (обоюдное удаление)" follows wording 13 until the secretary
+// clicks the box himself; after that the wordings leave it alone.
+struct TNoEarlyReturnRule
+{
+    bool Checked = false;
+    void WordingChosen(const std::string &wording);
+    void UserClicked(bool checked);
+
+private:
+    bool FByRule = false;
+    bool FUserClicked = false;
+};
 
 class TEventRegistration
 {

@@ -1,5 +1,7 @@
 #include "EventsTestKit.h"
 
+#include "game/EventRegistration.h"
+
 #include <functional>
 
 // Each row: a selection and game state, and the first message CheckEvent gives ("" = accepted).
@@ -120,4 +122,43 @@ TEST(CheckEvent, FirstFailingCheckOfEachKind)
         c.fill(sel, kit);
         EXPECT_EQ(CheckEvent(sel, kit.Game), c.expected);
     }
+}
+
+// ---- the dialog's small rules ----
+
+TEST(RegistrationDialogRules, NoEarlyReturnFollowsWording13UntilClicked)
+{
+    const std::string w13 = InfringementWordings[13].Text, w12 = InfringementWordings[12].Text;
+    TNoEarlyReturnRule rule;
+    rule.WordingChosen(w13);
+    EXPECT_TRUE(rule.Checked);
+    rule.WordingChosen(w12);
+    EXPECT_FALSE(rule.Checked);
+    rule.WordingChosen(w12);
+    EXPECT_FALSE(rule.Checked);
+
+    rule.UserClicked(true);
+    rule.WordingChosen(w12);
+    EXPECT_TRUE(rule.Checked);
+    rule.UserClicked(false);
+    rule.WordingChosen(w13);
+    EXPECT_FALSE(rule.Checked);
+}
+
+TEST(RegistrationDialogRules, EntriesCaptionsAndPages)
+{
+    TPlayer p{};
+    p.Name.Set("Петров Пётр");
+    p.Num = 7;
+    EXPECT_EQ(PlayerEntryText(p), "7. Петров Пётр");
+    p.is_goalkeeper = 1;
+    p.is_Captain = 1;
+    EXPECT_EQ(PlayerEntryText(p), "7. Петров Пётр (в) (к)");
+
+    EXPECT_EQ(DefaultTimeLinkCaption(425), "Значение по умолчанию: <A HREF=\"425\">07:05</A>");
+    EXPECT_EQ(DefaultTimeLinkCaption(7540), "Значение по умолчанию: <A HREF=\"7540\">125:40</A>");
+
+    EXPECT_EQ(PageByCaption("&4. Время"), ekTime);
+    EXPECT_EQ(PageByCaption("0. Произвольное"), ekFreeMessage);
+    EXPECT_EQ(PageByCaption("0. Common"), std::nullopt);
 }

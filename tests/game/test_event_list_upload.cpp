@@ -301,6 +301,8 @@ TEST(EventUploadFailures, OneUploadAtATimeWhileARequestWaits)
     // While the first PUT waits, the event loop runs: the spinner ticks, a new event is registered
     // and its upload-last timer fires.
     kit.Transport.Steps.push_back([&](const THttpRequest &) {
+        EXPECT_EQ(kit.List.Row(0).Status, rsUploading);
+        images.clear();
         for (int i = 0; i < 13; ++i)
             kit.List.AdvanceSpinner();
         auto s = kit.Sel(ekFreeMessage);
