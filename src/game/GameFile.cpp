@@ -42,7 +42,8 @@ std::string GuidText(const unsigned char *field)
     return Utf16leToUtf8(bytes);
 }
 
-struct THeader {
+struct THeader
+{
     std::uint32_t Length, ParentOffset;
     std::string GUID;
     std::uint8_t BlockType;
@@ -109,7 +110,8 @@ TJournal ReadJournal(const TPlatformFile &file, std::uint64_t size)
         const std::string payload = ReadPayload(file, offset, h.Length);
         if (h.BlockType == btSnapshot) {
             auto record = std::make_shared<TGameRecord>();
-            std::memcpy(static_cast<void *>(record.get()), payload.data(), std::min(payload.size(), sizeof(TGameRecord)));
+            std::memcpy(static_cast<void *>(record.get()), payload.data(),
+                        std::min(payload.size(), sizeof(TGameRecord)));
             b.Record = std::move(record);
         } else {
             b.Text = Utf16leToUtf8(payload);
@@ -178,7 +180,8 @@ std::uint32_t TGameFile::Append(const std::string &bytes)
 {
     if (FEnd + bytes.size() > 0xFFFFFFFFull)
         throw EGameFileError("Game file \"" + FPath + "\" is full: block offsets cannot pass 4 GiB");
-    // A damaged tail left by a crash would hide every block written after it.
+    // A damaged tail left by a crash, or a block cut short by a failed write, would hide every
+    // block written after it: the new block takes its place.
     if (FFile->Size() != FEnd)
         FFile->Truncate(FEnd);
     const auto offset = static_cast<std::uint32_t>(FEnd);
@@ -242,6 +245,15 @@ void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
 {
     if (!IsBlock(Offset))
         throw EGameFileError("No block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    // Only text blocks change type, and only among the text types: a snapshot read as text, or a
+    // text read as a snapshot, would break every reader of the file after it.
+    unsigned char current = 0;
+    if (FFile->ReadAt(std::uint64_t{Offset} + BlockTypeOffset, &current, 1) != 1)
+        throw EGameFileError("Cannot read the block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
+    if (current == btSnapshot || BlockType == btSnapshot || !IsKnownType(BlockType))
+        throw EGameFileError("Block at offset " + std::to_string(Offset) + " of \"" + FPath +
+                             "\" cannot change from type " + std::to_string(current) + " to " +
+                             std::to_string(BlockType));
     const auto byte = static_cast<unsigned char>(BlockType);
     FFile->WriteAt(std::uint64_t{Offset} + BlockTypeOffset, &byte, 1);
     FFile->Flush();

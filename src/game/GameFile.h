@@ -24,37 +24,48 @@ constexpr std::uint32_t BlockTypeOffset = 84;
 constexpr std::uint32_t GuidChars = 38;
 constexpr std::uint32_t SnapshotBlockLength = BlockHeaderSize + GameRecordSize; // 11477
 
-struct TBlockInfo {        // one block as read back
+struct TBlockInfo
+{ // one block as read back
     std::uint32_t Offset, Length, ParentOffset;
-    std::string GUID;      // up to 38 chars, UTF-8 (trailing NULs of an empty GUID dropped)
+    std::string GUID; // up to 38 chars, UTF-8 (trailing NULs of an empty GUID dropped)
     std::uint8_t BlockType;
-    std::string Text;      // payload as UTF-8 for text blocks (160/161/176/192), empty for snapshots
+    std::string Text; // payload as UTF-8 for text blocks (160/161/176/192), empty for snapshots
     std::shared_ptr<const TGameRecord> Record; // the snapshot of a 208 block, null otherwise
 };
-struct TDamage { std::uint64_t Offset, IgnoredBytes; std::string Reason; };
-struct TJournal { std::vector<TBlockInfo> Blocks; std::optional<TDamage> Damaged; };
+struct TDamage
+{
+    std::uint64_t Offset, IgnoredBytes;
+    std::string Reason;
+};
+struct TJournal
+{
+    std::vector<TBlockInfo> Blocks;
+    std::optional<TDamage> Damaged;
+};
 
 // File cannot be created, opened, locked, read or written; the message names the path.
-class EGameFileError : public std::runtime_error {
-public:
+class EGameFileError : public std::runtime_error
+{
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class TPlatformFile;
 
-class TGameFile { // the one writer of game.bin; owns the file handle, other writers denied
-public:
+class TGameFile
+{ // the one writer of game.bin; owns the file handle, other writers denied
+  public:
     ~TGameFile();
     TGameFile(const TGameFile &) = delete;
     TGameFile &operator=(const TGameFile &) = delete;
 
     static std::unique_ptr<TGameFile> Create(const std::string &path, const TGameRecord &r); // create/truncate
-    static std::unique_ptr<TGameFile> Open(const std::string &path, TGameRecord &r); // resume: reads record
+    static std::unique_ptr<TGameFile> Open(const std::string &path, TGameRecord &r);         // resume: reads record
     void WriteGameToStream(const TGameRecord &r);
     std::uint32_t WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID,
-                                          const TGameRecord &r);           // returns the block's offset
-    std::uint32_t WriteActionToStream(std::uint32_t ParentOffset, const std::string &GUID,
-                                      std::uint8_t BlockType, const std::string &DATA /*UTF-8*/);
+                                          const TGameRecord &r); // returns the block's offset
+    std::uint32_t WriteActionToStream(std::uint32_t ParentOffset, const std::string &GUID, std::uint8_t BlockType,
+                                      const std::string &DATA /*UTF-8*/);
     void GetData(std::uint32_t Offset, std::string &GUID, std::string &Data, std::uint8_t &BlockType);
     void SetBlockType(std::uint32_t Offset, std::uint8_t BlockType);
     TJournal ReadBlocks(); // all blocks after the record, stopping at the first damaged one
@@ -64,7 +75,7 @@ public:
     // when the file was opened is cut off by the first append, so new blocks stay readable.
     std::uint64_t EndOffset() const { return FEnd; }
 
-private:
+  private:
     TGameFile(std::string path, std::unique_ptr<TPlatformFile> file);
     std::uint32_t Append(const std::string &bytes);
     bool IsBlock(std::uint32_t Offset) const;

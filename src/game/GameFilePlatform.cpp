@@ -36,9 +36,9 @@ std::string LastErrorText()
 {
     const DWORD code = GetLastError();
     char *buffer = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    const DWORD n =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
     std::string text = n ? std::string(buffer, n) : "error " + std::to_string(code);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
@@ -148,8 +148,8 @@ int Fd(std::intptr_t h)
 
 std::unique_ptr<TPlatformFile> TPlatformFile::Open(const std::string &path, TMode mode)
 {
-    const int flags = (mode == TMode::OpenShared ? O_RDONLY : O_RDWR) |
-                      (mode == TMode::CreateExclusive ? O_CREAT : 0) | O_CLOEXEC;
+    const int flags =
+        (mode == TMode::OpenShared ? O_RDONLY : O_RDWR) | (mode == TMode::CreateExclusive ? O_CREAT : 0) | O_CLOEXEC;
     const int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0)
         throw EGameFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
@@ -179,7 +179,9 @@ void TPlatformFile::Fail(const char *what) const
 
 std::uint64_t TPlatformFile::Size() const
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(Fd(FHandle), &st) != 0)
         Fail("Cannot get the size of");
     return static_cast<std::uint64_t>(st.st_size);
@@ -189,8 +191,8 @@ std::size_t TPlatformFile::ReadAt(std::uint64_t offset, void *buffer, std::size_
 {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(Fd(FHandle), static_cast<char *>(buffer) + done, count - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(Fd(FHandle), static_cast<char *>(buffer) + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

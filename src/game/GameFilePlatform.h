@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-class TPlatformFile {
-public:
-    enum class TMode {
+class TPlatformFile
+{
+  public:
+    enum class TMode
+    {
         CreateExclusive, // create or truncate, read and write, other writers denied
         OpenExclusive,   // existing file, read and write, other writers denied
         OpenShared,      // existing file, read only, no lock taken (readers never disturb the writer)
@@ -30,7 +32,7 @@ public:
     void Truncate(std::uint64_t size);
     void Flush(); // to the disk, so a crash of the machine keeps what was written
 
-private:
+  private:
     TPlatformFile(std::string path, std::intptr_t handle);
     [[noreturn]] void Fail(const char *what) const;
 

@@ -30,15 +30,22 @@ constexpr const char *TeamPenaltyMark = "КШ";
 const char *KindName(const nlohmann::ordered_json &v)
 {
     switch (v.type()) {
-    case nlohmann::json::value_t::string: return "string";
-    case nlohmann::json::value_t::boolean: return "boolean";
+    case nlohmann::json::value_t::string:
+        return "string";
+    case nlohmann::json::value_t::boolean:
+        return "boolean";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "number";
-    case nlohmann::json::value_t::object: return "object";
-    case nlohmann::json::value_t::array: return "array";
-    case nlohmann::json::value_t::null: return "null";
-    default: return "other";
+    case nlohmann::json::value_t::number_float:
+        return "number";
+    case nlohmann::json::value_t::object:
+        return "object";
+    case nlohmann::json::value_t::array:
+        return "array";
+    case nlohmann::json::value_t::null:
+        return "null";
+    default:
+        return "other";
     }
 }
 
@@ -108,12 +115,24 @@ std::string ValueText(const nlohmann::ordered_json &v)
 std::uint32_t RegulationLength(const TGameRecord &r, std::uint8_t &bit)
 {
     switch (r.period_index) {
-    case 1: bit = 1; return r.Rules.period_1_dur;
-    case 2: bit = 2; return r.Rules.period_2_dur;
-    case 3: bit = 4; return r.Rules.period_3_dur;
-    case PeriodOvertime1: bit = 8; return r.Rules.overtime_1_dur;
-    case PeriodOvertime2: bit = 16; return r.Rules.overtime_2_dur;
-    default: bit = 0; return 0;
+    case 1:
+        bit = 1;
+        return r.Rules.period_1_dur;
+    case 2:
+        bit = 2;
+        return r.Rules.period_2_dur;
+    case 3:
+        bit = 4;
+        return r.Rules.period_3_dur;
+    case PeriodOvertime1:
+        bit = 8;
+        return r.Rules.overtime_1_dur;
+    case PeriodOvertime2:
+        bit = 16;
+        return r.Rules.overtime_2_dur;
+    default:
+        bit = 0;
+        return 0;
     }
 }
 
@@ -128,6 +147,22 @@ std::string RowElement(char side, const char *what, int row)
 }
 
 } // namespace
+
+TPlayerClass::TPlayerClass(const TPlayer &LD_Player)
+{
+    std::memset(static_cast<void *>(&Player), 0, sizeof Player);
+    // Raw() is already cut to the maximum length, so a bad length byte cannot spill over.
+    const auto copy = [](auto &to, const auto &from) {
+        const std::string_view raw = from.Raw();
+        to.len = static_cast<std::uint8_t>(raw.size());
+        std::memcpy(to.chars, raw.data(), raw.size());
+    };
+    copy(Player.ID, LD_Player.ID);
+    copy(Player.Name, LD_Player.Name);
+    Player.Num = LD_Player.Num;
+    Player.is_Captain = LD_Player.is_Captain;
+    Player.is_goalkeeper = LD_Player.is_goalkeeper;
+}
 
 TGameLogic::TGameLogic(IScoreboardSink *GameUIInstance) : FGameUIInstance(GameUIInstance)
 {
@@ -274,19 +309,32 @@ void TGameLogic::MakeNtfy(std::uint8_t ntfyIndex, const std::string &ntfyCaption
         return std::string(what) + " вышел по времени, продолжительность по правилам " + SecondsToMinSec(dur);
     };
     switch (ntfyIndex) {
-    case 1: message = ended("1 период", R.Rules.period_1_dur); break;
-    case 2: message = ended("2 период", R.Rules.period_2_dur); break;
-    case 4: message = ended("3 период", R.Rules.period_3_dur); break;
-    case 8: message = ended("1 овертайм", R.Rules.overtime_1_dur); break;
-    case 16: message = ended("2 овертайм", R.Rules.overtime_2_dur); break;
-    case NtfyLastMinute: message = "Пошла последняя минута тайма"; break;
+    case 1:
+        message = ended("1 период", R.Rules.period_1_dur);
+        break;
+    case 2:
+        message = ended("2 период", R.Rules.period_2_dur);
+        break;
+    case 4:
+        message = ended("3 период", R.Rules.period_3_dur);
+        break;
+    case 8:
+        message = ended("1 овертайм", R.Rules.overtime_1_dur);
+        break;
+    case 16:
+        message = ended("2 овертайм", R.Rules.overtime_2_dur);
+        break;
+    case NtfyLastMinute:
+        message = "Пошла последняя минута тайма";
+        break;
     case NtfyPlayerReturn:
         title = ntfyCaption;
         message = ntfyText;
         player = PlayerID;
         frm = FRM;
         break;
-    default: return; // other indexes only mark NotifiesPassed
+    default:
+        return; // other indexes only mark NotifiesPassed
     }
     if (NotifyFn)
         NotifyFn(title, message, player, frm);
@@ -316,8 +364,8 @@ const TTeam &TGameLogic::Team(TSide s) const
     return s == sideA ? R.Team_a : R.Team_b;
 }
 
-bool TGameLogic::AddDeletion(const std::string &TeamID, const std::string &PlayerID,
-                             bool DisableReleasePlayerAfterGoal, std::uint32_t DeleteSeconds, std::uint32_t DeleteTime)
+bool TGameLogic::AddDeletion(const std::string &TeamID, const std::string &PlayerID, bool DisableReleasePlayerAfterGoal,
+                             std::uint32_t DeleteSeconds, std::uint32_t DeleteTime)
 {
     TTeam *team = FindTeam(TeamID);
     return team && AddDeletionTo(*team, PlayerID, DisableReleasePlayerAfterGoal, DeleteSeconds, DeleteTime);
@@ -403,10 +451,14 @@ void TGameLogic::ReleaseIn(TTeam &team, bool OnlyOnePlayer)
 std::string TGameLogic::GetGameState() const
 {
     switch (R.State) {
-    case gsPrestart: return "Матч не начат";
-    case gsPlaying: return "Идет игра";
-    case gsPaused: return "Матч остановлен";
-    case gsFinished: return R.period_index == PeriodCompleted ? "Проставлены оценки" : "Матч окончен";
+    case gsPrestart:
+        return "Матч не начат";
+    case gsPlaying:
+        return "Идет игра";
+    case gsPaused:
+        return "Матч остановлен";
+    case gsFinished:
+        return R.period_index == PeriodCompleted ? "Проставлены оценки" : "Матч окончен";
     }
     return {};
 }
@@ -414,9 +466,12 @@ std::string TGameLogic::GetGameState() const
 std::string TGameLogic::GetGameTime() const
 {
     switch (R.State) {
-    case gsPlaying: return SecondsToMinSec(R.TotalGameTime);
-    case gsPaused: return SecondsToMinSec(R.PausedTime);
-    default: return {};
+    case gsPlaying:
+        return SecondsToMinSec(R.TotalGameTime);
+    case gsPaused:
+        return SecondsToMinSec(R.PausedTime);
+    default:
+        return {};
     }
 }
 
@@ -485,7 +540,9 @@ void TGameLogic::EnableMatchEvents(IMatchEventChoices &choices) const
     bool allowed[MatchEventCount] = {};
     const std::uint32_t p = R.period_index;
     switch (R.State) {
-    case gsPrestart: allowed[0] = true; break;
+    case gsPrestart:
+        allowed[0] = true;
+        break;
     case gsPlaying:
         allowed[1] = p == 1;
         allowed[3] = p == 2;
@@ -501,7 +558,8 @@ void TGameLogic::EnableMatchEvents(IMatchEventChoices &choices) const
         allowed[8] = R.Rules.overtime && p == PeriodOvertime1;
         allowed[10] = allowed[11] = allowed[12] = allowed[13] = true;
         break;
-    default: break; // a state byte no build writes: nothing may be registered
+    default:
+        break; // a state byte no build writes: nothing may be registered
     }
     for (int i = 0; i < MatchEventCount; ++i)
         choices.SetEnabled(i, allowed[i]);
@@ -515,8 +573,8 @@ void TGameLogic::ApplyGoal(TSide S, bool ownGoal)
     ++Team(ownGoal ? O : S).Score.Score;
 }
 
-void TGameLogic::ApplyCard(TSide S, TCardKind card, const std::string &PlayerID, bool teamPenalty,
-                           bool noEarlyReturn, std::uint32_t T)
+void TGameLogic::ApplyCard(TSide S, TCardKind card, const std::string &PlayerID, bool teamPenalty, bool noEarlyReturn,
+                           std::uint32_t T)
 {
     if (card == ckYellow)
         return;
@@ -568,21 +626,50 @@ void TGameLogic::ApplyMatchEvent(int index, std::uint32_t T, std::uint32_t E)
         R.TotalGameTime = T;
     };
     switch (index) {
-    case 0: startPeriod(1, true); break;
-    case 1: endPeriod(1); break;
-    case 2: startPeriod(2, false); break;
-    case 3: endPeriod(2); break;
-    case 4: startPeriod(3, false); break;
-    case 5: endPeriod(3); break;
-    case 6: startPeriod(PeriodOvertime1, false); break;
-    case 7: endPeriod(PeriodOvertime1); break;
-    case 8: startPeriod(PeriodOvertime2, false); break;
-    case 9: endPeriod(PeriodOvertime2); break;
-    case 10: startPeriod(PeriodShootout, false); break;
-    case 11: R.State = gsFinished; break;
-    case 12: R.State = gsPaused; break;
-    case 13: R.State = gsPlaying; break;
-    default: break;
+    case 0:
+        startPeriod(1, true);
+        break;
+    case 1:
+        endPeriod(1);
+        break;
+    case 2:
+        startPeriod(2, false);
+        break;
+    case 3:
+        endPeriod(2);
+        break;
+    case 4:
+        startPeriod(3, false);
+        break;
+    case 5:
+        endPeriod(3);
+        break;
+    case 6:
+        startPeriod(PeriodOvertime1, false);
+        break;
+    case 7:
+        endPeriod(PeriodOvertime1);
+        break;
+    case 8:
+        startPeriod(PeriodOvertime2, false);
+        break;
+    case 9:
+        endPeriod(PeriodOvertime2);
+        break;
+    case 10:
+        startPeriod(PeriodShootout, false);
+        break;
+    case 11:
+        R.State = gsFinished;
+        break;
+    case 12:
+        R.State = gsPaused;
+        break;
+    case 13:
+        R.State = gsPlaying;
+        break;
+    default:
+        break;
     }
 }
 

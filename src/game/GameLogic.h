@@ -20,24 +20,36 @@
 //                  "fgamestat_outgame", "fgamestat_timeouts", each with "[1]" (team A) and "[2]"
 //                  (team B); index 0 of these arrays is the fixed caption, which the tick never writes.
 // The bench shows penalty slots 0..5; slots 6..8 count down and release like the others, unseen.
-class IScoreboardSink {
-public:
+class IScoreboardSink
+{
+  public:
     virtual ~IScoreboardSink() = default;
     virtual void SetText(const std::string &element, const std::string &text) = 0;
 };
 
-using TNotifyFn = std::function<void(const std::string &Title, const std::string &Message,
-                                     const std::string &PlayerID, std::uint8_t FRM)>;
+using TNotifyFn = std::function<void(const std::string &Title, const std::string &Message, const std::string &PlayerID,
+                                     std::uint8_t FRM)>;
 
 // The 14 choices of the registration dialog's "События матча" list.
-class IMatchEventChoices {
-public:
+class IMatchEventChoices
+{
+  public:
     virtual ~IMatchEventChoices() = default;
     virtual void SetEnabled(int index, bool enabled) = 0;
 };
 
-enum TSide { sideA, sideB };
-enum TCardKind { ckYellow, ckWhite, ckBlue, ckRed };
+enum TSide
+{
+    sideA,
+    sideB
+};
+enum TCardKind
+{
+    ckYellow,
+    ckWhite,
+    ckBlue,
+    ckRed
+};
 
 constexpr int MatchEventCount = 14;
 extern const char *const MatchEvents[MatchEventCount]; // UTF-8 names, index order
@@ -51,8 +63,17 @@ constexpr std::uint8_t FrmPlayerReturn = 2;
 
 constexpr int ScoreboardPenaltyRows = 6;
 
-class TGameLogic {
-public:
+// One copy of a roster entry, as the registration dialog keeps per entry of its player lists.
+class TPlayerClass
+{
+  public:
+    explicit TPlayerClass(const TPlayer &LD_Player);
+    TPlayer Player;
+};
+
+class TGameLogic
+{
+  public:
     explicit TGameLogic(IScoreboardSink *GameUIInstance); // all zero, period_index 1
     TGameRecord R{};
     TNotifyFn NotifyFn;
@@ -82,16 +103,16 @@ public:
 
     // Effects of registered events; the event builder calls them in the order the event records
     // prescribe. T = event time (s), E = elapsed seconds since the registration dialog opened.
-    void ApplyGoal(TSide S, bool ownGoal);                       // release rule on O, then the goal
-    void ApplyCard(TSide S, TCardKind card, const std::string &PlayerID, bool teamPenalty,
-                   bool noEarlyReturn, std::uint32_t T);         // AddDeletion + pen counters (or nothing)
+    void ApplyGoal(TSide S, bool ownGoal); // release rule on O, then the goal
+    void ApplyCard(TSide S, TCardKind card, const std::string &PlayerID, bool teamPenalty, bool noEarlyReturn,
+                   std::uint32_t T);                               // AddDeletion + pen counters (or nothing)
     void ApplyGameEventCase(TSide S, const std::string &caseText); // counters of the case, if any
     void ApplyPenaltyShot(TSide S, bool scored);
     void ApplyMatchEvent(int index, std::uint32_t T, std::uint32_t E);
-    void ApplyCompensatedTime(std::uint32_t C);                  // only in gsPlaying, C = min(C, PeriodTime)
+    void ApplyCompensatedTime(std::uint32_t C); // only in gsPlaying, C = min(C, PeriodTime)
     void ApplyTimeout(TSide side);
 
-private:
+  private:
     TTeam *FindTeam(const std::string &TeamID);
     const TTeam *FindTeam(const std::string &TeamID) const;
     bool AddDeletionTo(TTeam &team, const std::string &PlayerID, bool DisableReleasePlayerAfterGoal,

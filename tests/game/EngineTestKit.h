@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-struct TRecordingScoreboard : IScoreboardSink {
+struct TRecordingScoreboard : IScoreboardSink
+{
     std::map<std::string, std::string> Texts;
     std::vector<std::string> Order; // element names in the order written
     void SetText(const std::string &element, const std::string &text) override
@@ -27,13 +28,15 @@ struct TRecordingScoreboard : IScoreboardSink {
     }
 };
 
-struct TNotice {
+struct TNotice
+{
     std::string Title, Message, PlayerID;
     int FRM;
     bool operator==(const TNotice &) const = default;
 };
 
-struct TMatchChoices : IMatchEventChoices {
+struct TMatchChoices : IMatchEventChoices
+{
     int Enabled[MatchEventCount];
     TMatchChoices() { std::fill(std::begin(Enabled), std::end(Enabled), -1); }
     void SetEnabled(int index, bool enabled) override { Enabled[index] = enabled ? 1 : 0; }
@@ -59,7 +62,8 @@ inline void AddPlayer(TTeam &t, const std::string &id, const std::string &name, 
     p.Num = num;
 }
 
-struct TEngineKit {
+struct TEngineKit
+{
     TRecordingScoreboard Board;
     TGameLogic Game{&Board};
     std::vector<TNotice> Notices;

@@ -25,9 +25,13 @@ TEST(GameLogicTexts, SecondsToMinSec)
 
 TEST(GameLogicTexts, PenaltyTimeText)
 {
-    struct Case { std::uint16_t personal, team; const char *text; };
-    const Case cases[] = {{150, 0, "2"}, {150, 120, "2+2к"}, {0, 0, "0"}, {270, 120, "4+2к"}, {0, 59, "0+0к"},
-                          {65535, 0, "1092"}};
+    struct Case
+    {
+        std::uint16_t personal, team;
+        const char *text;
+    };
+    const Case cases[] = {{150, 0, "2"},      {150, 120, "2+2к"}, {0, 0, "0"},
+                          {270, 120, "4+2к"}, {0, 59, "0+0к"},    {65535, 0, "1092"}};
     for (const Case &c : cases)
         EXPECT_EQ(TGameLogic::PenaltyTimeText(c.personal, c.team), c.text) << c.personal << "/" << c.team;
 }
@@ -35,9 +39,10 @@ TEST(GameLogicTexts, PenaltyTimeText)
 TEST(GameLogicTexts, TimeTextToSecondsParsesTimesOfDayAndGivesZeroOtherwise)
 {
     const std::pair<const char *, std::uint32_t> cases[] = {
-        {"00:45:00", 2700}, {"01:02:03", 3723}, {"1:2:3", 3723}, {"23:59:59", 86399}, {"00:00:30", 30},
-        {"24:00:00", 0},    {"00:60:00", 0},    {"00:00:60", 0}, {"00:45", 0},        {"abc", 0},
-        {"", 0},            {"00:45:00 ", 0},   {"-1:00:00", 0}, {"001:00:00", 0}};
+        {"00:45:00", 2700}, {"01:02:03", 3723}, {"1:2:3", 3723}, {"23:59:59", 86399},
+        {"00:00:30", 30},   {"24:00:00", 0},    {"00:60:00", 0}, {"00:00:60", 0},
+        {"00:45", 0},       {"abc", 0},         {"", 0},         {"00:45:00 ", 0},
+        {"-1:00:00", 0},    {"001:00:00", 0}};
     for (const auto &[text, seconds] : cases)
         EXPECT_EQ(TGameLogic::TimeTextToSeconds(text), seconds) << '"' << text << '"';
 }
@@ -54,7 +59,12 @@ TEST(GameLogicTexts, MatchEventIndexIsExactAndCaseSensitive)
 
 TEST(GameLogicTexts, StateClockAndPeriodTextsByState)
 {
-    struct Case { TGameState state; std::uint32_t period; const char *state_text, *clock, *sub; };
+    struct Case
+    {
+        TGameState state;
+        std::uint32_t period;
+        const char *state_text, *clock, *sub;
+    };
     const Case cases[] = {
         {gsPrestart, 1, "Матч не начат", "", ""},
         {gsPlaying, 2, "Идет игра", "01:15", "2"},
@@ -77,7 +87,12 @@ TEST(GameLogicTexts, StateClockAndPeriodTextsByState)
 
 TEST(GameLogicTick, ClocksAndPenaltiesAdvanceOnlyWhereTheStateSays)
 {
-    struct Case { TGameState state; std::uint32_t total, period, paused; std::int32_t left; };
+    struct Case
+    {
+        TGameState state;
+        std::uint32_t total, period, paused;
+        std::int32_t left;
+    };
     const Case cases[] = {
         {gsPrestart, 100, 50, 10, 60},
         {gsPlaying, 101, 51, 10, 59},
@@ -109,13 +124,13 @@ TEST(GameLogicTick, WritesTheScoreboard)
     r.Team_b.Score = {1, 150, 0, 6, 7, 0, 3, 0};
     kit.Game.Update();
     const std::pair<const char *, const char *> expected[] = {
-        {"ftop_l_cmd_a_name", "Енисей"}, {"fleft_l_pn_a_cmd", "Енисей"}, {"ftop_l_cmd_a_count", "3"},
-        {"ftop_l_cmd_b_count", "1"},     {"ftop_l_cmd_b_name", "Динамо"}, {"fleft_l_pn_b_cmd", "Динамо"},
-        {"fgamehelper", "Идет игра"},    {"fgamestate", "46:41"},         {"fgametime", "2"},
-        {"fgamestat_pen_time[1]", "4+2к"}, {"fgamestat_pen_time[2]", "2"}, {"fgamestat_deg[1]", "4"},
-        {"fgamestat_deg[2]", "6"},       {"fgamestat_free[1]", "5"},      {"fgamestat_free[2]", "7"},
-        {"fgamestat_12m[1]", "1"},       {"fgamestat_12m[2]", "0"},       {"fgamestat_outgame[1]", "2"},
-        {"fgamestat_outgame[2]", "3"},   {"fgamestat_timeouts[1]", "1"},  {"fgamestat_timeouts[2]", "0"},
+        {"ftop_l_cmd_a_name", "Енисей"},   {"fleft_l_pn_a_cmd", "Енисей"},  {"ftop_l_cmd_a_count", "3"},
+        {"ftop_l_cmd_b_count", "1"},       {"ftop_l_cmd_b_name", "Динамо"}, {"fleft_l_pn_b_cmd", "Динамо"},
+        {"fgamehelper", "Идет игра"},      {"fgamestate", "46:41"},         {"fgametime", "2"},
+        {"fgamestat_pen_time[1]", "4+2к"}, {"fgamestat_pen_time[2]", "2"},  {"fgamestat_deg[1]", "4"},
+        {"fgamestat_deg[2]", "6"},         {"fgamestat_free[1]", "5"},      {"fgamestat_free[2]", "7"},
+        {"fgamestat_12m[1]", "1"},         {"fgamestat_12m[2]", "0"},       {"fgamestat_outgame[1]", "2"},
+        {"fgamestat_outgame[2]", "3"},     {"fgamestat_timeouts[1]", "1"},  {"fgamestat_timeouts[2]", "0"},
     };
     for (const auto &[element, text] : expected)
         EXPECT_EQ(kit.Board[element], text) << element;
@@ -150,7 +165,12 @@ TEST(GameLogicNotices, LastMinuteRepeatsButPeriodEndIsRaisedOncePerGame)
 
 TEST(GameLogicNotices, EachPeriodUsesItsOwnLengthAndBit)
 {
-    struct Case { std::uint32_t period, length; std::uint8_t bit; const char *message; };
+    struct Case
+    {
+        std::uint32_t period, length;
+        std::uint8_t bit;
+        const char *message;
+    };
     const Case cases[] = {
         {1, 1200, 1, "1 период вышел по времени, продолжительность по правилам 20:00"},
         {2, 1500, 2, "2 период вышел по времени, продолжительность по правилам 25:00"},
@@ -181,12 +201,17 @@ TEST(GameLogicNotices, EachPeriodUsesItsOwnLengthAndBit)
 
 TEST(GameLogicNotices, NoneForShortPeriodsShootoutPausesOrRaisedBefore)
 {
-    struct Case { const char *what; TGameState state; std::uint32_t period; std::uint8_t passed; std::size_t notices; };
+    struct Case
+    {
+        const char *what;
+        TGameState state;
+        std::uint32_t period;
+        std::uint8_t passed;
+        std::size_t notices;
+    };
     const Case cases[] = {
-        {"period under a minute: end only", gsPlaying, 1, 0, 1},
-        {"shootout", gsPlaying, PeriodShootout, 0, 0},
-        {"completed game", gsPlaying, PeriodCompleted, 0, 0},
-        {"paused", gsPaused, 1, 0, 0},
+        {"period under a minute: end only", gsPlaying, 1, 0, 1}, {"shootout", gsPlaying, PeriodShootout, 0, 0},
+        {"completed game", gsPlaying, PeriodCompleted, 0, 0},    {"paused", gsPaused, 1, 0, 0},
         {"already raised (resumed game)", gsPlaying, 1, 1, 0},
     };
     for (const Case &c : cases) {
@@ -218,4 +243,23 @@ TEST(GameLogicNotices, MakeNtfyRecordsOnlyPeriodEndBits)
     kit.Game.MakeNtfy(2, "", "", "", 0);
     EXPECT_EQ(kit.Notices.size(), 5u);
     EXPECT_EQ(kit.Game.R.NotifiesPassed, 66);
+}
+
+TEST(GameLogicCreate, PlayerClassCopiesTheEntryWithinItsLengths)
+{
+    TPlayer p;
+    std::memset(static_cast<void *>(&p), 0x5A, sizeof p); // stale bytes everywhere
+    p.ID.len = 3;
+    std::memcpy(p.ID.chars, "pa7", 3);
+    p.Name.len = 250; // a length byte beyond the field, as a damaged file could hold
+    p.Num = 17;
+    p.is_Captain = 1;
+    p.is_goalkeeper = 0;
+    const TPlayerClass c(p);
+    EXPECT_EQ(c.Player.ID.Get(), "pa7");
+    EXPECT_EQ(c.Player.Name.len, 100);
+    EXPECT_EQ(c.Player.Num, 17);
+    EXPECT_EQ(c.Player.is_Captain, 1);
+    EXPECT_EQ(c.Player.is_goalkeeper, 0);
+    EXPECT_EQ(c.Player.ID.chars[3], 0) << "nothing stale beyond the text";
 }

@@ -6,17 +6,32 @@
 
 namespace {
 
-enum : int {
-    Start = 0, End1, Start2, End2, Start3, End3, StartOt1, EndOt1, StartOt2, EndOt2, Shootout, Over, Interrupt, Resume
+enum : int
+{
+    Start = 0,
+    End1,
+    Start2,
+    End2,
+    Start3,
+    End3,
+    StartOt1,
+    EndOt1,
+    StartOt2,
+    EndOt2,
+    Shootout,
+    Over,
+    Interrupt,
+    Resume
 };
 
-struct TStep {
-    int event;                 // match event registered, -1 for ticks only
-    std::uint32_t T, E;        // event time, seconds since the dialog opened
-    int ticks;                 // ticks after the event
+struct TStep
+{
+    int event;          // match event registered, -1 for ticks only
+    std::uint32_t T, E; // event time, seconds since the dialog opened
+    int ticks;          // ticks after the event
     TGameState state;
     std::uint32_t period, total, periodTime, paused;
-    std::vector<int> enabled;  // match events enabled afterwards ({-1}: the list is left alone)
+    std::vector<int> enabled; // match events enabled afterwards ({-1}: the list is left alone)
 };
 
 void RunGame(TEngineKit &kit, const std::vector<TStep> &steps)
@@ -53,24 +68,24 @@ TEST(GameLogicFlow, ThreePeriodsWithBothOvertimesAndShootout)
         return v;
     };
     RunGame(kit, {
-        {-1, 0, 0, 3, gsPrestart, 1, 0, 0, 0, {Start}},
-        {Start, 0, 5, 10, gsPlaying, 1, 15, 15, 0, {End1, Over, Interrupt}},
-        {Interrupt, 900, 0, 20, gsPaused, 1, 15, 15, 20, with({Start2})},
-        {Resume, 0, 0, 5, gsPlaying, 1, 20, 20, 20, {End1, Over, Interrupt}},
-        {Interrupt, 0, 0, 3, gsPaused, 1, 20, 20, 23, with({Start2})}, // paused time goes on
-        {Resume, 0, 0, 0, gsPlaying, 1, 20, 20, 23, {End1, Over, Interrupt}},
-        {End1, 2700, 0, 60, gsPaused, 1, 2700, 20, 60, with({Start2})},
-        {Start2, 0, 4, 1, gsPlaying, 2, 2705, 5, 60, {End2, Over, Interrupt}},
-        {End2, 5400, 0, 1, gsPaused, 2, 5400, 5, 1, with({Start3})},
-        {Start3, 0, 0, 1, gsPlaying, 3, 5401, 1, 1, {End3, Over, Interrupt}},
-        {End3, 8100, 0, 2, gsPaused, 3, 8100, 1, 2, with({StartOt1})},
-        {StartOt1, 0, 10, 0, gsPlaying, PeriodOvertime1, 8110, 10, 2, {EndOt1, Over, Interrupt}},
-        {EndOt1, 9000, 0, 0, gsPaused, PeriodOvertime1, 9000, 10, 0, with({StartOt2})},
-        {StartOt2, 0, 0, 0, gsPlaying, PeriodOvertime2, 9000, 0, 0, {EndOt2, Over, Interrupt}},
-        {EndOt2, 9900, 0, 0, gsPaused, PeriodOvertime2, 9900, 0, 0, with({})},
-        {Shootout, 0, 30, 1, gsPlaying, PeriodShootout, 9931, 31, 0, {Over, Interrupt}},
-        {Over, 0, 0, 5, gsFinished, PeriodShootout, 9931, 31, 0, {-1}},
-    });
+                     {-1, 0, 0, 3, gsPrestart, 1, 0, 0, 0, {Start}},
+                     {Start, 0, 5, 10, gsPlaying, 1, 15, 15, 0, {End1, Over, Interrupt}},
+                     {Interrupt, 900, 0, 20, gsPaused, 1, 15, 15, 20, with({Start2})},
+                     {Resume, 0, 0, 5, gsPlaying, 1, 20, 20, 20, {End1, Over, Interrupt}},
+                     {Interrupt, 0, 0, 3, gsPaused, 1, 20, 20, 23, with({Start2})}, // paused time goes on
+                     {Resume, 0, 0, 0, gsPlaying, 1, 20, 20, 23, {End1, Over, Interrupt}},
+                     {End1, 2700, 0, 60, gsPaused, 1, 2700, 20, 60, with({Start2})},
+                     {Start2, 0, 4, 1, gsPlaying, 2, 2705, 5, 60, {End2, Over, Interrupt}},
+                     {End2, 5400, 0, 1, gsPaused, 2, 5400, 5, 1, with({Start3})},
+                     {Start3, 0, 0, 1, gsPlaying, 3, 5401, 1, 1, {End3, Over, Interrupt}},
+                     {End3, 8100, 0, 2, gsPaused, 3, 8100, 1, 2, with({StartOt1})},
+                     {StartOt1, 0, 10, 0, gsPlaying, PeriodOvertime1, 8110, 10, 2, {EndOt1, Over, Interrupt}},
+                     {EndOt1, 9000, 0, 0, gsPaused, PeriodOvertime1, 9000, 10, 0, with({StartOt2})},
+                     {StartOt2, 0, 0, 0, gsPlaying, PeriodOvertime2, 9000, 0, 0, {EndOt2, Over, Interrupt}},
+                     {EndOt2, 9900, 0, 0, gsPaused, PeriodOvertime2, 9900, 0, 0, with({})},
+                     {Shootout, 0, 30, 1, gsPlaying, PeriodShootout, 9931, 31, 0, {Over, Interrupt}},
+                     {Over, 0, 0, 5, gsFinished, PeriodShootout, 9931, 31, 0, {-1}},
+                 });
     EXPECT_EQ(kit.Game.GetGameState(), "Матч окончен");
     kit.Game.R.period_index = PeriodCompleted; // the final protocol was confirmed
     kit.Game.Update();
@@ -84,11 +99,11 @@ TEST(GameLogicFlow, TwoPeriodsWithoutOvertimeNeverOfferExtraPeriods)
         kit.Game.R.Rules.period_cnt = 2;
         kit.Game.R.Rules.overtime = overtime;
         RunGame(kit, {
-            {Start, 0, 0, 0, gsPlaying, 1, 0, 0, 0, {End1, Over, Interrupt}},
-            {End1, 2700, 0, 0, gsPaused, 1, 2700, 0, 0, {Start2, Shootout, Over, Interrupt, Resume}},
-            {Start2, 0, 0, 0, gsPlaying, 2, 2700, 0, 0, {End2, Over, Interrupt}},
-            {End2, 5400, 0, 0, gsPaused, 2, 5400, 0, 0, {Shootout, Over, Interrupt, Resume}},
-        });
+                         {Start, 0, 0, 0, gsPlaying, 1, 0, 0, 0, {End1, Over, Interrupt}},
+                         {End1, 2700, 0, 0, gsPaused, 1, 2700, 0, 0, {Start2, Shootout, Over, Interrupt, Resume}},
+                         {Start2, 0, 0, 0, gsPlaying, 2, 2700, 0, 0, {End2, Over, Interrupt}},
+                         {End2, 5400, 0, 0, gsPaused, 2, 5400, 0, 0, {Shootout, Over, Interrupt, Resume}},
+                     });
     }
     TEngineKit kit; // one period only: no second period offered
     kit.Game.R.Rules.period_cnt = 1;
@@ -111,7 +126,14 @@ TEST(GameLogicFlow, FinishedGameLeavesTheChoicesAlone)
 
 TEST(GameLogicEffects, GoalsAndTheReleaseOfTheConcedingSide)
 {
-    struct Case { const char *what; bool release, ownGoal; TSide side; std::uint32_t a, b; std::int32_t bLeft; };
+    struct Case
+    {
+        const char *what;
+        bool release, ownGoal;
+        TSide side;
+        std::uint32_t a, b;
+        std::int32_t bLeft;
+    };
     const Case cases[] = {
         {"goal of A, release on", true, false, sideA, 1, 0, 0},
         {"goal of A, release off", false, false, sideA, 1, 0, 200},
@@ -131,7 +153,8 @@ TEST(GameLogicEffects, GoalsAndTheReleaseOfTheConcedingSide)
 
 TEST(GameLogicEffects, Cards)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         TCardKind card;
         const char *player;
@@ -181,13 +204,22 @@ TEST(GameLogicEffects, RefusedPenaltyStillCountsAndCountersWrapAt16Bits)
 
 TEST(GameLogicEffects, GameEventCases)
 {
-    struct Case { const char *text; std::uint32_t TScore::*counter; };
+    struct Case
+    {
+        const char *text;
+        std::uint32_t TScore::*counter;
+    };
     const Case cases[] = {
-        {"Угловой слева", &TScore::_grad},     {"Угловой справа", &TScore::_grad},
-        {"12-ти метровый", &TScore::_12m},     {"Свободный слева", &TScore::_free},
-        {"Свободный справа", &TScore::_free},  {"Положение вне игры", &TScore::_out_game},
-        {"Перекладина", nullptr},              {"Сейв", nullptr},
-        {"Спорный мяч", nullptr},              {"Выход игрока", nullptr},
+        {"Угловой слева", &TScore::_grad},
+        {"Угловой справа", &TScore::_grad},
+        {"12-ти метровый", &TScore::_12m},
+        {"Свободный слева", &TScore::_free},
+        {"Свободный справа", &TScore::_free},
+        {"Положение вне игры", &TScore::_out_game},
+        {"Перекладина", nullptr},
+        {"Сейв", nullptr},
+        {"Спорный мяч", nullptr},
+        {"Выход игрока", nullptr},
     };
     for (const Case &c : cases) {
         TEngineKit kit;
@@ -222,7 +254,12 @@ TEST(GameLogicEffects, PenaltyShotsAndTimeouts)
 
 TEST(GameLogicEffects, CompensatedTime)
 {
-    struct Case { const char *what; TGameState state; std::uint32_t C, periodTime, total, back; };
+    struct Case
+    {
+        const char *what;
+        TGameState state;
+        std::uint32_t C, periodTime, total, back;
+    };
     const Case cases[] = {
         {"5 min, 90 s into the period", gsPlaying, 300, 90, 2790, 90},
         {"30 s, 90 s into the period", gsPlaying, 30, 90, 2790, 30},
@@ -291,11 +328,16 @@ TEST(GameLogicRules, ReadGameRulesFillsEveryRule)
 
 TEST(GameLogicRules, ReadGameRulesRefusesMissingOrMistypedMembers)
 {
-    struct Case { const char *member; nlohmann::ordered_json value; bool remove; };
+    struct Case
+    {
+        const char *member;
+        nlohmann::ordered_json value;
+        bool remove;
+    };
     const Case cases[] = {
-        {"period_cnt", nullptr, true},     {"period_cnt", "три", false},      {"period_cnt", 2.5, false},
-        {"period_cnt", nullptr, false},    {"period_2_dur", nullptr, true},   {"period_2_dur", 2700, false},
-        {"overtime", "true", false},       {"exit_deleted_on_goal", 1, false}, {"timeouts", "2", false},
+        {"period_cnt", nullptr, true},    {"period_cnt", "три", false},       {"period_cnt", 2.5, false},
+        {"period_cnt", nullptr, false},   {"period_2_dur", nullptr, true},    {"period_2_dur", 2700, false},
+        {"overtime", "true", false},      {"exit_deleted_on_goal", 1, false}, {"timeouts", "2", false},
         {"deletes_b_dur", nullptr, true},
     };
     for (const Case &c : cases) {

@@ -28,7 +28,7 @@ TEST(GameLogicPenalties, AddDeletionFillsTheFirstFreeSlot)
     auto &r = kit.Game.R;
     r.TotalGameTime = 1000;
     ASSERT_TRUE(kit.Game.AddDeletion("team-a", "pa7", true, 300, 900)); // registered 100 s late
-    ASSERT_TRUE(kit.Game.AddDeletion("team-a", "", false, 600, 1000));   // team penalty beside a player's
+    ASSERT_TRUE(kit.Game.AddDeletion("team-a", "", false, 600, 1000));  // team penalty beside a player's
     const TDeletion &p = r.Team_a.Deletions[0];
     EXPECT_TRUE(p.Active);
     EXPECT_FALSE(p.TeamPenalty);
@@ -55,7 +55,11 @@ TEST(GameLogicPenalties, AddDeletionFillsTheFirstFreeSlot)
 
 TEST(GameLogicPenalties, AddDeletionRefusals)
 {
-    struct Case { const char *what; const char *team, *player; };
+    struct Case
+    {
+        const char *what;
+        const char *team, *player;
+    };
     const Case cases[] = {
         {"unknown team", "team-x", "pa1"},
         {"player not in the roster", "team-a", "pb2"},
@@ -166,7 +170,8 @@ TEST(GameLogicPenalties, PausedGameDoesNotCountDown)
 
 TEST(GameLogicPenalties, ReleaseDeletedPlayers)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool onlyOne;
         const char *team;
