@@ -10,7 +10,7 @@
 
 class IClock
 {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     virtual ~IClock() = default;
@@ -22,7 +22,7 @@ public:
 // The machine's wall clock; the time of day is local time.
 class TSystemClock : public IClock
 {
-public:
+  public:
     TimePoint Now() const override;
     std::string LongTimeText(TimePoint t) const override;
 };
@@ -31,14 +31,14 @@ public:
 // state the text it expects without depending on the machine's time zone.
 class TManualClock : public IClock
 {
-public:
+  public:
     explicit TManualClock(TimePoint start = TimePoint{}) : FNow(start) {}
     TimePoint Now() const override { return FNow; }
     std::string LongTimeText(TimePoint t) const override;
     void Set(TimePoint t) { FNow = t; }
     void Advance(std::chrono::seconds s) { FNow += s; }
 
-private:
+  private:
     TimePoint FNow;
 };
 

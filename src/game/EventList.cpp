@@ -40,14 +40,22 @@ int ActionIconOf(const std::string &action)
     if (action.size() < 2 || action[1] != '.')
         return -1;
     switch (action[0]) {
-    case '1': return 0;
-    case '2': return 1;
-    case '3': return 2;
-    case '4': return 3;
-    case '5': return 4;
-    case '6': return 5;
-    case '0': return 6;
-    default: return -1;
+    case '1':
+        return 0;
+    case '2':
+        return 1;
+    case '3':
+        return 2;
+    case '4':
+        return 3;
+    case '5':
+        return 4;
+    case '6':
+        return 5;
+    case '0':
+        return 6;
+    default:
+        return -1;
     }
 }
 
@@ -188,8 +196,8 @@ bool TEventList::UploadEvent(std::uint32_t STREAMOFFSET, const std::string &GUID
         return false;
 
     for (std::size_t i = 0; i < messages.size(); ++i) {
-        const std::string text = std::to_string(FRows.size()) + "|" + MinSec(TIME) + "\r\n" +
-                                 RemoveTags(JSONValueText(messages[i]));
+        const std::string text =
+            std::to_string(FRows.size()) + "|" + MinSec(TIME) + "\r\n" + RemoveTags(JSONValueText(messages[i]));
         FFile->WriteActionToStream(STREAMOFFSET, GUIDSTR, btAnswer, text);
         ParseEntry(STREAMOFFSET, btAnswer, GUIDSTR, text);
         if (i == 0) {

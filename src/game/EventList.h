@@ -19,8 +19,18 @@
 #include <string>
 #include <vector>
 
-enum TRowStatus { rsNotSent, rsUploading, rsSent };
-enum TRowGroup { rgAdded = 0, rgDelivered = 1, rgAnswer = 2 };
+enum TRowStatus
+{
+    rsNotSent,
+    rsUploading,
+    rsSent
+};
+enum TRowGroup
+{
+    rgAdded = 0,
+    rgDelivered = 1,
+    rgAnswer = 2
+};
 
 // Images of the main window's action image list.
 constexpr int ImageSent = 12;
@@ -35,18 +45,23 @@ inline constexpr const char *RemoveEventPath = "hockey-match/remove-event";
 
 struct TEventRow
 {
-    std::uint64_t Id = 0;          // stable while rows move
-    std::string Number;            // "Номер": the GUID, or the answer's 1-based position
-    std::string DateTime;          // "Дата время"
-    std::string Event;             // "Событие"
+    std::uint64_t Id = 0; // stable while rows move
+    std::string Number;   // "Номер": the GUID, or the answer's 1-based position
+    std::string DateTime; // "Дата время"
+    std::string Event;    // "Событие"
     TRowStatus Status = rsNotSent;
-    int Image = ImageNotSent;      // status image: 13, 12, or a spinner frame 14..25
-    int ActionIcon = -1;           // 0..6 by the action's first two characters, -1 none
-    std::uint32_t Block = 0;       // file offset of the event's action block
+    int Image = ImageNotSent; // status image: 13, 12, or a spinner frame 14..25
+    int ActionIcon = -1;      // 0..6 by the action's first two characters, -1 none
+    std::uint32_t Block = 0;  // file offset of the event's action block
     TRowGroup Group = rgAdded;
 };
 
-enum TRowChange { rcInserted, rcChanged, rcRemoved };
+enum TRowChange
+{
+    rcInserted,
+    rcChanged,
+    rcRemoved
+};
 
 // What the viewer of one event is opened with.
 struct TEventView
@@ -57,15 +72,15 @@ struct TEventView
 
 class TEventList
 {
-public:
+  public:
     TEventList(TGameFile &file, THttpClient &http) : FFile(&file), FHttp(&http) {}
 
     // An upload runs; a second one asked for meanwhile is skipped.
     bool InUpload = false;
 
     std::function<void(TRowChange change, std::size_t index)> OnRowsChanged;
-    std::function<void(std::uint64_t rowId)> OnUploadStarted;   // start the 35 ms spinner timer
-    std::function<void(std::uint64_t rowId)> OnUploadFinished;  // stop it
+    std::function<void(std::uint64_t rowId)> OnUploadStarted;  // start the 35 ms spinner timer
+    std::function<void(std::uint64_t rowId)> OnUploadFinished; // stop it
 
     const std::vector<TEventRow> &Rows() const { return FRows; }
     std::size_t Count() const { return FRows.size(); }
@@ -104,7 +119,7 @@ public:
     // One spinner step of the uploading row: 14..25, then 14 again.
     void AdvanceSpinner();
 
-private:
+  private:
     void Changed(TRowChange change, std::size_t index);
     void FinishUpload(std::uint64_t rowId, bool ok);
 

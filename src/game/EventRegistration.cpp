@@ -2,8 +2,7 @@
 
 TEventRegistration::TEventRegistration(TGameLogic &game, TGameFile &file, TEventList &list, std::uint32_t regTime,
                                        const IClock &clock, const TGuidFn &newGuid)
-    : GUIDSTR(newGuid()), REGTIME(regTime), PRETIME(clock.Now()), FGame(game), FFile(file), FList(list),
-      FClock(clock)
+    : GUIDSTR(newGuid()), REGTIME(regTime), PRETIME(clock.Now()), FGame(game), FFile(file), FList(list), FClock(clock)
 {
 }
 
@@ -26,7 +25,7 @@ std::string TEventRegistration::Send(const EventSelection &selection)
 }
 
 const std::array<const char *, 7> PageCaptions = {
-    ActionCode::Goals, ActionCode::Penalties,    ActionCode::GameEvents, ActionCode::Time,
+    ActionCode::Goals,        ActionCode::Penalties,    ActionCode::GameEvents, ActionCode::Time,
     ActionCode::Substitution, ActionCode::PenaltyShots, FreeMessagePageCaption,
 };
 

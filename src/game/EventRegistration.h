@@ -15,7 +15,7 @@
 #include <string>
 
 // The dialog's pages in order; the current page gives the selection's kind.
-extern const std::array<const char *, 7> PageCaptions;   // in TEventKind order
+extern const std::array<const char *, 7> PageCaptions; // in TEventKind order
 // The page named by the opener, compared with every "&" removed; none when no page has that caption.
 std::optional<TEventKind> PageByCaption(const std::string &caption);
 
@@ -34,22 +34,22 @@ struct TNoEarlyReturnRule
     void WordingChosen(const std::string &wording);
     void UserClicked(bool checked);
 
-private:
+  private:
     bool FByRule = false;
     bool FUserClicked = false;
 };
 
 class TEventRegistration
 {
-public:
+  public:
     TEventRegistration(TGameLogic &game, TGameFile &file, TEventList &list, std::uint32_t regTime,
                        const IClock &clock = SystemClock(), const TGuidFn &newGuid = NewGUID);
 
-    std::string GUIDSTR;             // empty when no GUID could be made; the event is still recorded
-    std::string JSONEVENT;           // the built record's text; empty until built
-    std::uint32_t REGTIME;           // the default event time
-    IClock::TimePoint PRETIME;       // when the dialog was created
-    std::uint32_t STREAMOFFSET = 0;  // the event's action block
+    std::string GUIDSTR;            // empty when no GUID could be made; the event is still recorded
+    std::string JSONEVENT;          // the built record's text; empty until built
+    std::uint32_t REGTIME;          // the default event time
+    IClock::TimePoint PRETIME;      // when the dialog was created
+    std::uint32_t STREAMOFFSET = 0; // the event's action block
 
     // "Отправить": the message of the first failing check (nothing changed), or empty when the event
     // is in the file and the list. Once built, a further call builds nothing again; it only
@@ -58,7 +58,7 @@ public:
     bool Built() const { return !JSONEVENT.empty(); }
     bool Appended() const { return FAppended; }
 
-private:
+  private:
     TGameLogic &FGame;
     TGameFile &FFile;
     TEventList &FList;

@@ -9,19 +9,13 @@
 using nlohmann::ordered_json;
 
 const std::array<const char *, 5> GoalWordings = {
-    "1 - С игры",
-    "2 - С 12-метрового штрафного удара",
-    "3 - С углового удара",
-    "4 - Со свободного удара",
+    "1 - С игры",        "2 - С 12-метрового штрафного удара", "3 - С углового удара", "4 - Со свободного удара",
     "5 - В свои ворота",
 };
 
 const std::array<const char *, 5> UnrealisedWordings = {
-    "6 - Мяч отразил вратарь",
-    "7 - Мяч пробит мимо",
-    "8 - Мяч пробит в штангу",
-    "8 - Мяч пробит в перекладину",
-    "9 - 12-метровый разыгран",
+    "6 - Мяч отразил вратарь",      "7 - Мяч пробит мимо",      "8 - Мяч пробит в штангу",
+    "8 - Мяч пробит в перекладину", "9 - 12-метровый разыгран",
 };
 
 const std::array<const char *, 4> CardNames = {
@@ -238,9 +232,8 @@ ordered_json BuildEventRecord(const EventSelection &sel, TGameLogic &game, IEven
     // The snapshot holds the state before the event: nothing has changed yet.
     snapshot.WriteSnapshot(GUID, r);
 
-    static constexpr const char *PageCodes[] = {ActionCode::Goals,        ActionCode::Penalties,
-                                                ActionCode::GameEvents,   ActionCode::Time,
-                                                ActionCode::Substitution, ActionCode::PenaltyShots,
+    static constexpr const char *PageCodes[] = {ActionCode::Goals, ActionCode::Penalties,    ActionCode::GameEvents,
+                                                ActionCode::Time,  ActionCode::Substitution, ActionCode::PenaltyShots,
                                                 ActionCode::Common};
     const std::uint32_t T = sel.EventTime();
 
@@ -263,8 +256,8 @@ ordered_json BuildEventRecord(const EventSelection &sel, TGameLogic &game, IEven
             rec["goal_author"] = PlayerObject(*sel.GoalAuthor);
         if (sel.GoalAssistant)
             rec["goal_assistant"] = PlayerObject(*sel.GoalAssistant);
-        const bool wording = sel.GoalWording && *sel.GoalWording >= 0 &&
-                             *sel.GoalWording < static_cast<int>(GoalWordings.size());
+        const bool wording =
+            sel.GoalWording && *sel.GoalWording >= 0 && *sel.GoalWording < static_cast<int>(GoalWordings.size());
         if (wording)
             rec["goal_notify"] = GoalWordings[static_cast<std::size_t>(*sel.GoalWording)];
         if (!sel.UnrealisedWording.empty())
@@ -382,8 +375,7 @@ ordered_json CommonEventRecord(const std::string &mode, const TGameRecord &r, co
     return rec;
 }
 
-ordered_json PlayerReturnRecord(const TGameRecord &r, const TTeam &team, const TPlayer &player,
-                                const std::string &GUID)
+ordered_json PlayerReturnRecord(const TGameRecord &r, const TTeam &team, const TPlayer &player, const std::string &GUID)
 {
     ordered_json rec = ordered_json::object();
     rec["GUID"] = GUID;

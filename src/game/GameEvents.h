@@ -37,12 +37,12 @@ inline constexpr const char *Common = "0. Common";
 // Caption of the free message page; never sent as an action code.
 inline constexpr const char *FreeMessagePageCaption = "0. Произвольное";
 
-extern const std::array<const char *, 5> GoalWordings;        // index 4 is the own goal
+extern const std::array<const char *, 5> GoalWordings; // index 4 is the own goal
 constexpr int OwnGoalWording = 4;
-extern const std::array<const char *, 5> UnrealisedWordings;  // the 12-metre page offers the first four
+extern const std::array<const char *, 5> UnrealisedWordings; // the 12-metre page offers the first four
 constexpr int PenaltyShotUnrealisedCount = 4;
 
-extern const std::array<const char *, 4> CardNames;           // in TCardKind order
+extern const std::array<const char *, 4> CardNames; // in TCardKind order
 std::optional<TCardKind> CardKindByName(const std::string &name);
 
 struct TWording
@@ -50,22 +50,29 @@ struct TWording
     TCardKind Card;
     const char *Text;
 };
-extern const std::array<TWording, 29> InfringementWordings;   // in list order, all cards
+extern const std::array<TWording, 29> InfringementWordings; // in list order, all cards
 
-enum TCaseCounter { ccNone, ccGrad, ccFree, cc12m, ccOutGame };
+enum TCaseCounter
+{
+    ccNone,
+    ccGrad,
+    ccFree,
+    cc12m,
+    ccOutGame
+};
 struct TGameEventCase
 {
     const char *Text;
-    bool Neutral;           // needs no team
+    bool Neutral; // needs no team
     TCaseCounter Counter;
 };
-extern const std::array<TGameEventCase, 16> GameEventCases;   // the dialog's cases, in dialog order
+extern const std::array<TGameEventCase, 16> GameEventCases; // the dialog's cases, in dialog order
 inline constexpr const char *PlayerReturnCase = "Выход игрока";
 const TGameEventCase *FindGameEventCase(const std::string &text);
 
-extern const std::array<const char *, 2> TimeoutSides;        // "Хозяева" (team A), "Гости" (team B)
-extern const std::array<const char *, 10> CompensatedTimes;   // "00:30" .. "05:00"
-std::uint32_t CompensatedSeconds(const std::string &entry);    // "mm:ss" -> seconds, 0 if unreadable
+extern const std::array<const char *, 2> TimeoutSides;      // "Хозяева" (team A), "Гости" (team B)
+extern const std::array<const char *, 10> CompensatedTimes; // "00:30" .. "05:00"
+std::uint32_t CompensatedSeconds(const std::string &entry); // "mm:ss" -> seconds, 0 if unreadable
 
 inline constexpr const char *ResultScored = "Забит";
 inline constexpr const char *ResultMissed = "Не забит";
@@ -89,48 +96,57 @@ std::string EventText(const nlohmann::ordered_json &record);
 
 // ---- The dialog's choices ------------------------------------------------------------------------
 
-enum TEventKind { ekGoals, ekPenalties, ekGameEvents, ekTime, ekSubstitution, ekPenaltyShots, ekFreeMessage };
+enum TEventKind
+{
+    ekGoals,
+    ekPenalties,
+    ekGameEvents,
+    ekTime,
+    ekSubstitution,
+    ekPenaltyShots,
+    ekFreeMessage
+};
 
 struct EventSelection
 {
     TEventKind Kind = ekGoals;
-    std::uint32_t TimeMinutes = 0;                // 0..250
-    std::uint32_t TimeSeconds = 0;                // 0..59
-    std::optional<TSide> Team;                    // one choice shared by every page that has one
+    std::uint32_t TimeMinutes = 0; // 0..250
+    std::uint32_t TimeSeconds = 0; // 0..59
+    std::optional<TSide> Team;     // one choice shared by every page that has one
 
     // goals
     std::optional<TPlayer> GoalAuthor;
     std::optional<TPlayer> GoalAssistant;
-    std::optional<int> GoalWording;               // index into GoalWordings
-    std::string UnrealisedWording;                // one of UnrealisedWordings, empty = none (also 12-metre page)
+    std::optional<int> GoalWording; // index into GoalWordings
+    std::string UnrealisedWording;  // one of UnrealisedWordings, empty = none (also 12-metre page)
 
     // penalties
     std::string Card = CardNames[ckYellow];
-    std::string Wording;                          // infringement wording, empty = none
-    bool NoEarlyReturn = false;                   // "mutually_deletion"
+    std::string Wording;        // infringement wording, empty = none
+    bool NoEarlyReturn = false; // "mutually_deletion"
     bool TeamPenalty = false;
     std::optional<TPlayer> PenalisedPlayer;
 
     // game events
-    std::string Case;                             // empty = none
+    std::string Case; // empty = none
 
     // time
-    std::optional<int> MatchEvent;                // index into MatchEvents
-    std::string TimeoutSide;                      // "", "Хозяева" or "Гости"
+    std::optional<int> MatchEvent; // index into MatchEvents
+    std::string TimeoutSide;       // "", "Хозяева" or "Гости"
     bool CompensatedTime = false;
-    std::string CompensatedEntry;                 // one of CompensatedTimes, empty = none
+    std::string CompensatedEntry; // one of CompensatedTimes, empty = none
 
     // substitution
     std::optional<TPlayer> Goalkeeper;
 
     // 12-metre shots
     std::optional<TPlayer> Shooter;
-    std::string Result;                           // "", "Забит" or "Не забит"
+    std::string Result; // "", "Забит" or "Не забит"
 
     // free message
     std::string FreeText;
 
-    IClock::TimePoint OpenedAt{};                 // when the dialog was created (PRETIME)
+    IClock::TimePoint OpenedAt{}; // when the dialog was created (PRETIME)
 
     std::uint32_t EventTime() const { return TimeMinutes * 60 + TimeSeconds; }
 };
@@ -141,7 +157,7 @@ struct EventSelection
 // game window passes its game file (TGameFileSnapshot), so the dialog needs no file of its own.
 class IEventSnapshotSink
 {
-public:
+  public:
     virtual ~IEventSnapshotSink() = default;
     virtual void WriteSnapshot(const std::string &GUID, const TGameRecord &r) = 0;
 };
@@ -149,11 +165,11 @@ public:
 class TGameFile;
 class TGameFileSnapshot : public IEventSnapshotSink
 {
-public:
+  public:
     explicit TGameFileSnapshot(TGameFile &file) : FFile(file) {}
     void WriteSnapshot(const std::string &GUID, const TGameRecord &r) override;
 
-private:
+  private:
     TGameFile &FFile;
 };
 

@@ -15,7 +15,7 @@
 
 class THttplibTransport : public HttpTransport
 {
-public:
+  public:
     THttpResponse send(const THttpRequest &req) override
     {
         // "http://host:port/path"
@@ -26,7 +26,8 @@ public:
         const std::string hostPort = req.URL.substr(prefix.size(), slash - prefix.size());
         const std::string path = slash == std::string::npos ? "/" : req.URL.substr(slash);
         const auto colon = hostPort.rfind(':');
-        httplib::Client cli(hostPort.substr(0, colon), colon == std::string::npos ? 80 : std::stoi(hostPort.substr(colon + 1)));
+        httplib::Client cli(hostPort.substr(0, colon),
+                            colon == std::string::npos ? 80 : std::stoi(hostPort.substr(colon + 1)));
         cli.set_url_encode(false);
         httplib::Headers headers;
         for (const auto &h : req.Headers)
@@ -44,14 +45,16 @@ public:
 
 class TScriptedTransport : public HttpTransport
 {
-public:
+  public:
     // Each step answers one request; a step may throw (a broken connection).
     std::deque<std::function<THttpResponse(const THttpRequest &)>> Steps;
     std::vector<THttpRequest> Requests;
 
     void Answer(int status, const std::string &body)
     {
-        Steps.push_back([=](const THttpRequest &) { return THttpResponse{status, status == 200 ? "OK" : "Error", body}; });
+        Steps.push_back([=](const THttpRequest &) {
+            return THttpResponse{status, status == 200 ? "OK" : "Error", body};
+        });
     }
     void Break()
     {

@@ -21,7 +21,8 @@ using TJSON = nlohmann::ordered_json;
 
 inline const std::string Guid1 = "{11111111-2222-3333-4444-555555555555}";
 
-struct TTempDir {
+struct TTempDir
+{
     std::filesystem::path Path;
     TTempDir()
     {
@@ -39,7 +40,8 @@ struct TTempDir {
     std::string File(const std::string &name) const { return (Path / name).string(); }
 };
 
-struct TEventsKit : TEngineKit {
+struct TEventsKit : TEngineKit
+{
     TTempDir Dir;
     // 14:05:09 UTC on some day; the manual clock reads its time of day in UTC.
     TManualClock Clock{IClock::TimePoint{std::chrono::seconds{1'700'000'000 / 86400 * 86400 + 14 * 3600 + 5 * 60 + 9}}};

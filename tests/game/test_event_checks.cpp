@@ -7,7 +7,8 @@
 // Each row: a selection and game state, and the first message CheckEvent gives ("" = accepted).
 namespace {
 
-struct TCheckCase {
+struct TCheckCase
+{
     const char *name;
     TGameState state;
     std::function<void(EventSelection &, TEventsKit &)> fill;
@@ -50,23 +51,52 @@ TEST(CheckEvent, FirstFailingCheckOfEachKind)
         {"goal outside play", gsPaused, Goal, NotPlaying},
         {"goal: nothing chosen asks for the author first", gsPlaying,
          [](EventSelection &s, TEventsKit &) { s.Kind = ekGoals; }, NoGoalAuthor},
-        {"goal without team", gsPlaying, [](EventSelection &s, TEventsKit &k) { Goal(s, k); s.Team.reset(); }, NoTeam},
+        {"goal without team", gsPlaying,
+         [](EventSelection &s, TEventsKit &k) {
+             Goal(s, k);
+             s.Team.reset();
+         },
+         NoTeam},
         {"goal without any wording", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Goal(s, k); s.GoalWording.reset(); }, NoWording},
+         [](EventSelection &s, TEventsKit &k) {
+             Goal(s, k);
+             s.GoalWording.reset();
+         },
+         NoWording},
         {"unrealised wording alone is enough", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Goal(s, k); s.GoalWording.reset(); s.UnrealisedWording = UnrealisedWordings[4]; }, ""},
+         [](EventSelection &s, TEventsKit &k) {
+             Goal(s, k);
+             s.GoalWording.reset();
+             s.UnrealisedWording = UnrealisedWordings[4];
+         },
+         ""},
         // penalties
         {"yellow card without player", gsPlaying, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckYellow); }, ""},
         {"red card without player", gsPlaying, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckRed); }, ""},
         {"card outside play", gsPrestart, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckRed); }, NotPlaying},
         {"card without wording, before team", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Card(s, k, ckWhite); s.Wording.clear(); s.Team.reset(); }, NoCardWording},
+         [](EventSelection &s, TEventsKit &k) {
+             Card(s, k, ckWhite);
+             s.Wording.clear();
+             s.Team.reset();
+         },
+         NoCardWording},
         {"card without team", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Card(s, k, ckRed); s.Team.reset(); }, NoTeam},
-        {"white card without player", gsPlaying, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckWhite); }, NoPenalisedPlayer},
-        {"blue card without player", gsPlaying, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckBlue); }, NoPenalisedPlayer},
+         [](EventSelection &s, TEventsKit &k) {
+             Card(s, k, ckRed);
+             s.Team.reset();
+         },
+         NoTeam},
+        {"white card without player", gsPlaying, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckWhite); },
+         NoPenalisedPlayer},
+        {"blue card without player", gsPlaying, [](EventSelection &s, TEventsKit &k) { Card(s, k, ckBlue); },
+         NoPenalisedPlayer},
         {"blue card with a free player", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Card(s, k, ckBlue); s.PenalisedPlayer = k.P(sideA, 1); }, ""},
+         [](EventSelection &s, TEventsKit &k) {
+             Card(s, k, ckBlue);
+             s.PenalisedPlayer = k.P(sideA, 1);
+         },
+         ""},
         {"blue card for a player already serving", gsPlaying,
          [](EventSelection &s, TEventsKit &k) {
              Card(s, k, ckBlue);
@@ -84,33 +114,89 @@ TEST(CheckEvent, FirstFailingCheckOfEachKind)
          ""},
         // game events
         {"game event outside play", gsFinished,
-         [](EventSelection &s, TEventsKit &) { s.Kind = ekGameEvents; s.Case = "Сейв"; }, NotPlaying},
-        {"no case", gsPlaying, [](EventSelection &s, TEventsKit &) { s.Kind = ekGameEvents; s.Team = sideA; }, NoCase},
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekGameEvents;
+             s.Case = "Сейв";
+         },
+         NotPlaying},
+        {"no case", gsPlaying,
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekGameEvents;
+             s.Team = sideA;
+         },
+         NoCase},
         {"neutral case needs no team", gsPlaying,
-         [](EventSelection &s, TEventsKit &) { s.Kind = ekGameEvents; s.Case = "Спорный мяч"; }, ""},
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekGameEvents;
+             s.Case = "Спорный мяч";
+         },
+         ""},
         {"other case needs a team", gsPlaying,
-         [](EventSelection &s, TEventsKit &) { s.Kind = ekGameEvents; s.Case = "Угловой слева"; }, NoCaseTeam},
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekGameEvents;
+             s.Case = "Угловой слева";
+         },
+         NoCaseTeam},
         // time: any state
         {"nothing on the time page", gsPlaying, [](EventSelection &s, TEventsKit &) { s.Kind = ekTime; }, NoTimeEvent},
         {"start of match before it started", gsPrestart,
-         [](EventSelection &s, TEventsKit &) { s.Kind = ekTime; s.MatchEvent = 0; }, ""},
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekTime;
+             s.MatchEvent = 0;
+         },
+         ""},
         {"resume while paused", gsPaused,
-         [](EventSelection &s, TEventsKit &) { s.Kind = ekTime; s.MatchEvent = 13; }, ""},
-        {"time-out", gsPaused, [](EventSelection &s, TEventsKit &) { s.Kind = ekTime; s.TimeoutSide = "Гости"; }, ""},
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekTime;
+             s.MatchEvent = 13;
+         },
+         ""},
+        {"time-out", gsPaused,
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekTime;
+             s.TimeoutSide = "Гости";
+         },
+         ""},
         {"compensated time without entry", gsPlaying,
-         [](EventSelection &s, TEventsKit &) { s.Kind = ekTime; s.CompensatedTime = true; }, NoCompensatedTime},
+         [](EventSelection &s, TEventsKit &) {
+             s.Kind = ekTime;
+             s.CompensatedTime = true;
+         },
+         NoCompensatedTime},
         // substitution
-        {"substitution outside play", gsPaused, [](EventSelection &s, TEventsKit &) { s.Kind = ekSubstitution; }, NotPlaying},
-        {"substitution with nothing chosen", gsPlaying, [](EventSelection &s, TEventsKit &) { s.Kind = ekSubstitution; }, ""},
+        {"substitution outside play", gsPaused, [](EventSelection &s, TEventsKit &) { s.Kind = ekSubstitution; },
+         NotPlaying},
+        {"substitution with nothing chosen", gsPlaying,
+         [](EventSelection &s, TEventsKit &) { s.Kind = ekSubstitution; }, ""},
         // 12-metre shots
         {"shot accepted", gsPlaying, Shot, ""},
         {"shot outside play", gsPaused, Shot, NotPlaying},
-        {"shot without shooter", gsPlaying, [](EventSelection &s, TEventsKit &k) { Shot(s, k); s.Shooter.reset(); s.Result.clear(); }, NoPlayer},
-        {"shot without result", gsPlaying, [](EventSelection &s, TEventsKit &k) { Shot(s, k); s.Result.clear(); }, NoResult},
+        {"shot without shooter", gsPlaying,
+         [](EventSelection &s, TEventsKit &k) {
+             Shot(s, k);
+             s.Shooter.reset();
+             s.Result.clear();
+         },
+         NoPlayer},
+        {"shot without result", gsPlaying,
+         [](EventSelection &s, TEventsKit &k) {
+             Shot(s, k);
+             s.Result.clear();
+         },
+         NoResult},
         {"missed shot without reason", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Shot(s, k); s.Result = ResultMissed; }, NoUnrealisedWording},
+         [](EventSelection &s, TEventsKit &k) {
+             Shot(s, k);
+             s.Result = ResultMissed;
+         },
+         NoUnrealisedWording},
         {"missed shot with reason", gsPlaying,
-         [](EventSelection &s, TEventsKit &k) { Shot(s, k); s.Result = ResultMissed; s.UnrealisedWording = UnrealisedWordings[0]; }, ""},
+         [](EventSelection &s, TEventsKit &k) {
+             Shot(s, k);
+             s.Result = ResultMissed;
+             s.UnrealisedWording = UnrealisedWordings[0];
+         },
+         ""},
         // free message: no checks at all
         {"free message in any state", gsFinished, [](EventSelection &s, TEventsKit &) { s.Kind = ekFreeMessage; }, ""},
     };

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct TListKit : TEventsKit {
+struct TListKit : TEventsKit
+{
     TScriptedTransport Transport;
     THttpClient Http{Transport};
     TEventList List{*File, Http};
@@ -20,7 +21,8 @@ struct TListKit : TEventsKit {
     }
 };
 
-struct TRowView {
+struct TRowView
+{
     std::string Number, DateTime, Event;
     TRowStatus Status;
     int Icon;
@@ -48,8 +50,8 @@ std::ostream &operator<<(std::ostream &os, const TRowView &r)
 TEST(EventList, EventRowsShowGuidTimeActionAndIcon)
 {
     const std::pair<std::string, int> icons[] = {
-        {"1. Голы", 0}, {"2. Штрафы", 1}, {"3. Игровые события", 2}, {"4. Время", 3},
-        {"5. Замена", 4}, {"6. 12-метровые", 5}, {"0. Common", 6}, {"7. Другое", -1}, {"", -1},
+        {"1. Голы", 0},        {"2. Штрафы", 1}, {"3. Игровые события", 2}, {"4. Время", 3}, {"5. Замена", 4},
+        {"6. 12-метровые", 5}, {"0. Common", 6}, {"7. Другое", -1},         {"", -1},
     };
     TListKit kit;
     std::vector<TRowChange> changes;
@@ -77,9 +79,9 @@ TEST(EventList, FirstAnswerTakesTheEventRowFurtherAnswersFollowIt)
     const auto b = kit.List.AppendEvent(Guid1, kit.Event("2. Штрафы", 610));
     kit.List.ParseEntry(a, btAnswer, Guid1, "1|10:00\r\nГол! Забил Петров");
     kit.List.ParseEntry(b, btAnswer, Guid1, "2|10:10\r\nНарушение");
-    kit.List.ParseEntry(a, btAnswer, Guid1, "2|10:00\r\nСчёт|1:0");          // shown up to the "|"
-    kit.List.ParseEntry(a, btAnswer, Guid1, "3|10:00\r\nпервая\r\nвторая");  // only the first line
-    kit.List.ParseEntry(12345, btAnswer, Guid1, "4|10:00\r\nничей");         // no such event: dropped
+    kit.List.ParseEntry(a, btAnswer, Guid1, "2|10:00\r\nСчёт|1:0");         // shown up to the "|"
+    kit.List.ParseEntry(a, btAnswer, Guid1, "3|10:00\r\nпервая\r\nвторая"); // only the first line
+    kit.List.ParseEntry(12345, btAnswer, Guid1, "4|10:00\r\nничей");        // no such event: dropped
     kit.List.ParseEntry(a, btSnapshot, Guid1, "");
     kit.List.ParseEntry(a, btRemoved, Guid1, kit.Event("1. Голы", 600));
     const std::vector<TRowView> expected = {
@@ -135,7 +137,7 @@ TEST(EventList, TagRemoval)
         {"Гол! Забил <b>Петров</b> (Енисей)", "Гол! Забил Петров (Енисей)"},
         {"<i><b>жирный</b></i>", "жирный"},
         {"без тегов", "без тегов"},
-        {"счёт 2 < 3", "счёт 2 < 3"},        // no ">" after the "<": the rest stays
+        {"счёт 2 < 3", "счёт 2 < 3"}, // no ">" after the "<": the rest stays
         {"a <b>x</b> 1 < 2", "a x 1 < 2"},
         {"a > b <", "a > b <"},
     };
@@ -165,7 +167,7 @@ TEST(EventList, PlayerReturnIsBuiltForTheSideHoldingThePlayer)
     int n = 0;
     const TGuidFn guids = [&] { return "{00000000-0000-0000-0000-00000000000" + std::to_string(++n) + "}"; };
 
-    EXPECT_FALSE(ReleasePlayerEvents("", kit.Game.R, kit.List, guids));        // team penalty: no record
+    EXPECT_FALSE(ReleasePlayerEvents("", kit.Game.R, kit.List, guids)); // team penalty: no record
     EXPECT_FALSE(ReleasePlayerEvents("nobody", kit.Game.R, kit.List, guids));
     EXPECT_FALSE(ReleasePlayerEvents("pa1", kit.Game.R, kit.List, [] { return std::string(); }));
     EXPECT_EQ(kit.List.Count(), 0u);

@@ -12,7 +12,8 @@ namespace {
 using hockeys::test::ApiClient;
 using hockeys::test::ServerProcess;
 
-struct TUploadKit : TEventsKit {
+struct TUploadKit : TEventsKit
+{
     ServerProcess Server;
     ApiClient Api{Server};
     THttplibTransport Transport;
@@ -211,7 +212,8 @@ TEST(EventUpload, RemovalMarksBlocksForgetsOnServerAndSurvivesResume)
 
 namespace {
 
-struct TScriptKit : TEventsKit {
+struct TScriptKit : TEventsKit
+{
     TScriptedTransport Transport;
     THttpClient Http{Transport};
     TEventList List{*File, Http};
@@ -245,7 +247,8 @@ struct TScriptKit : TEventsKit {
 
 TEST(EventUploadFailures, AnswersThatAreNotMessages)
 {
-    struct TCase {
+    struct TCase
+    {
         const char *name;
         int status;
         std::string body;
@@ -336,7 +339,8 @@ TEST(EventUploadFailures, FailingRemovalStopsAndKeepsEveryRow)
     kit.File->GetData(second, g, d, t);
     EXPECT_EQ(t, btAction);
     EXPECT_EQ(kit.List.Count(), 2u);
-    EXPECT_EQ(kit.Transport.Requests[1].URL, "http://backend/hockey-match/remove-event/20000000-0000-4000-8000-000000000002");
+    EXPECT_EQ(kit.Transport.Requests[1].URL,
+              "http://backend/hockey-match/remove-event/20000000-0000-4000-8000-000000000002");
 }
 
 TEST(EventUploadFailures, AnswerForAnEventRemovedMeanwhileDoesNotRestoreIt)

@@ -14,7 +14,8 @@ std::string Head(const std::string &action, std::uint32_t time = 600, std::uint3
            std::to_string(round) + ",\n";
 }
 
-struct TRecordCase {
+struct TRecordCase
+{
     const char *name;
     std::function<EventSelection(TEventsKit &)> select;
     std::string expected;
@@ -380,7 +381,8 @@ TEST(BuildEvent, OwnGoalScoresForTheOtherSideAndReleasesItsPenalisedPlayer)
 
 TEST(BuildEvent, CardEffects)
 {
-    struct TCase {
+    struct TCase
+    {
         TCardKind card;
         bool teamPenalty, withPlayer;
         bool deletion;
@@ -389,12 +391,10 @@ TEST(BuildEvent, CardEffects)
     };
     // T = 590 while the clock shows 600: the penalty has run 10 seconds already.
     const TCase cases[] = {
-        {ckYellow, false, false, false, 0, 0, 0},
-        {ckRed, false, true, false, 0, 0, 0},
-        {ckWhite, false, true, true, 290, 300, 0},
-        {ckBlue, false, true, true, 590, 600, 0},
-        {ckWhite, true, true, true, 590, 0, 600},   // a team penalty takes the blue card's length
-        {ckRed, true, false, true, 590, 0, 600},    // team penalty slot without a player
+        {ckYellow, false, false, false, 0, 0, 0},  {ckRed, false, true, false, 0, 0, 0},
+        {ckWhite, false, true, true, 290, 300, 0}, {ckBlue, false, true, true, 590, 600, 0},
+        {ckWhite, true, true, true, 590, 0, 600}, // a team penalty takes the blue card's length
+        {ckRed, true, false, true, 590, 0, 600},  // team penalty slot without a player
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(CardNames[c.card]) + (c.teamPenalty ? " + КШ" : ""));
@@ -437,13 +437,16 @@ TEST(BuildEvent, RefusedPenaltyStillCountsItsSeconds)
 
 TEST(BuildEvent, GameEventCountersOfTheChosenTeam)
 {
-    struct TCase {
+    struct TCase
+    {
         const char *caseText;
         std::uint32_t TScore::*counter;
     };
     const TCase cases[] = {
-        {"Угловой справа", &TScore::_grad}, {"12-ти метровый", &TScore::_12m},
-        {"Свободный слева", &TScore::_free}, {"Положение вне игры", &TScore::_out_game},
+        {"Угловой справа", &TScore::_grad},
+        {"12-ти метровый", &TScore::_12m},
+        {"Свободный слева", &TScore::_free},
+        {"Положение вне игры", &TScore::_out_game},
         {"Штанга", nullptr},
     };
     for (const auto &c : cases) {
