@@ -437,29 +437,21 @@ TEST(BuildEvent, RefusedPenaltyStillCountsItsSeconds)
 
 TEST(BuildEvent, GameEventCountersOfTheChosenTeam)
 {
-    struct TCase
-    {
-        const char *caseText;
-        std::uint32_t TScore::*counter;
-    };
-    const TCase cases[] = {
-        {"Угловой справа", &TScore::_grad},
-        {"12-ти метровый", &TScore::_12m},
-        {"Свободный слева", &TScore::_free},
-        {"Положение вне игры", &TScore::_out_game},
-        {"Штанга", nullptr},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.caseText);
-        TEventsKit kit;
+    // Every case of the dialog raises exactly the counter the vocabulary names, of team B only.
+    const std::pair<TCaseCounter, std::uint32_t TScore::*> members[] = {
+        {ccGrad, &TScore::_grad}, {ccFree, &TScore::_free}, {cc12m, &TScore::_12m}, {ccOutGame, &TScore::_out_game}};
+    TEventsKit kit;
+    for (const TGameEventCase &c : GameEventCases) {
+        SCOPED_TRACE(c.Text);
+        const TScore a = kit.Game.R.Team_a.Score, b = kit.Game.R.Team_b.Score;
         auto s = kit.Sel(ekGameEvents);
         s.Team = sideB;
-        s.Case = c.caseText;
+        s.Case = c.Text;
         kit.Build(s);
-        const TScore &b = kit.Game.R.Team_b.Score;
-        for (auto m : {&TScore::_grad, &TScore::_12m, &TScore::_free, &TScore::_out_game})
-            EXPECT_EQ(b.*m, m == c.counter ? 1u : 0u);
-        EXPECT_EQ(kit.Game.R.Team_a.Score._grad, 0u);
+        for (const auto &[counter, m] : members) {
+            EXPECT_EQ(kit.Game.R.Team_b.Score.*m, b.*m + (counter == c.Counter ? 1u : 0u));
+            EXPECT_EQ(kit.Game.R.Team_a.Score.*m, a.*m);
+        }
     }
 }
 
