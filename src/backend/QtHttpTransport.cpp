@@ -99,7 +99,11 @@ THttpResponse QtHttpTransport::send(const THttpRequest &Request)
 
     THttpResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    // Errors below 200 are of the network itself (refused, closed, timed out, proxy): a connection
+    // that broke after the status line arrived leaves only part of the body, which must not pass
+    // for the answer. Higher codes merely mirror an HTTP error status, which is an answer.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
         const std::string text = reply->errorString().toStdString();
         reply->deleteLater();
         throw ESocketError(text);

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
@@ -83,6 +85,32 @@ class TestQtTransport : public QObject
             transport.send({"GET", "apiv1/persons?&"});
         } catch (const ESocketError &) {
             raised = true;
+        }
+        QVERIFY(raised);
+        QVERIFY(!transport.busy());
+    }
+
+    // A connection that breaks after the status line has arrived is a socket error, not an answer
+    // with half a body. Scripted, since a well-behaved server never does this.
+    void aConnectionBrokenMidAnswerIsASocketError()
+    {
+        QTcpServer broken;
+        QVERIFY(broken.listen(QHostAddress::LocalHost));
+        connect(&broken, &QTcpServer::newConnection, &broken, [&broken] {
+            QTcpSocket *socket = broken.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n[\"cut");
+                socket->flush();
+                socket->disconnectFromHost();
+            });
+        });
+        QtHttpTransport transport;
+        bool raised = false;
+        try {
+            transport.send({"GET", "http://127.0.0.1:" + std::to_string(broken.serverPort()) + "/apiv1/persons/1"});
+        } catch (const ESocketError &e) {
+            raised = std::string(e.what()).size() > 0;
         }
         QVERIFY(raised);
         QVERIFY(!transport.busy());
