@@ -161,10 +161,14 @@ void RequestList(THttpClient &http, TRowTarget &Target, const std::string &Colle
                             QueryPart(OrderBy, "orderBy");
 
     THttpClient::TWorkScope work(http);
+    // The load begins with its request: should another load into the same target begin while
+    // this one waits for its answer, that answer is stale and is dropped.
+    const unsigned load = Target.BeginLoad();
     try {
         const THttpResponse response = http.Execute("GET", url);
         const TJSON answer = ParseJSON(response.Body);
-        FillFromJSONArray(answer, Target, Columns, MapMethod, [&http] { http.ProcessMessages(); });
+        FillFromJSONArray(
+            answer, Target, Columns, MapMethod, [&http] { http.ProcessMessages(); }, load);
     } catch (const EProtocolError &e) {
         http.ParseErrors(e.Body, {});
     } catch (const ESocketError &e) {

@@ -38,12 +38,17 @@ const TJSON &FieldByPath(const TJSON &Object, const std::string &Field)
     return *at;
 }
 
-// Stops a load whose target went away while events were processed.
-bool NextRow(const TRowTarget &Target, const TProcessMessages &ProcessMessages)
+bool IsCurrent(const TRowTarget &Target, unsigned Load)
+{
+    return !Target.IsGone() && Target.LatestLoad() == Load;
+}
+
+// Stops a load whose target went away, or was taken by another load, while events were processed.
+bool NextRow(const TRowTarget &Target, unsigned Load, const TProcessMessages &ProcessMessages)
 {
     if (ProcessMessages)
         ProcessMessages();
-    return !Target.IsGone();
+    return IsCurrent(Target, Load);
 }
 } // namespace
 
@@ -96,6 +101,8 @@ void TEntryRecordClass::SetDescription(const std::string &Value)
 
 void TEntryRecordClass::FillListColumns(TListViewTarget &ListView, const TProcessMessages &ProcessMessages) const
 {
+    // New columns mean new content: a load still pouring into the old columns is overtaken.
+    const unsigned load = ListView.BeginLoad();
     ListView.SetDescriptor(this);
     ListView.ClearColumns();
     ListView.ClearRows();
@@ -105,7 +112,7 @@ void TEntryRecordClass::FillListColumns(TListViewTarget &ListView, const TProces
         if (!entry.Def)
             continue;
         ListView.AddColumn(*entry.Def);
-        if (!NextRow(ListView, ProcessMessages))
+        if (!NextRow(ListView, load, ProcessMessages))
             return;
     }
 }
@@ -163,12 +170,18 @@ void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Co
 void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
                        const TProcessMessages &ProcessMessages)
 {
+    FillFromJSONArray(Array, Target, Columns, MapMethod, ProcessMessages, Target.BeginLoad());
+}
+
+void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
+                       const TProcessMessages &ProcessMessages, unsigned Load)
+{
     const TJSON &rows = JSONAsArray(Array);
-    if (Target.IsGone())
+    if (!IsCurrent(Target, Load))
         return;
     if (auto *list = dynamic_cast<TListViewTarget *>(&Target)) {
         for (const TJSON &element : rows) {
-            if (!NextRow(Target, ProcessMessages))
+            if (!NextRow(Target, Load, ProcessMessages))
                 return;
             AssignJSONValue(element, list->AddRow(), Columns, MapMethod);
         }
@@ -178,7 +191,7 @@ void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string
             const TJSON &row = JSONAsArray(element);
             if (row.size() < 2)
                 throw EJSONError("A tree row needs an identifier and a text");
-            if (!NextRow(Target, ProcessMessages))
+            if (!NextRow(Target, Load, ProcessMessages))
                 return;
             node->AddChild(JSONValueText(row[1]), std::make_unique<TEntryKey>(JSONValueText(row[0])));
         }
@@ -187,14 +200,14 @@ void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string
             const TJSON &row = JSONAsArray(element);
             if (row.empty())
                 throw EJSONError("A row needs an identifier");
-            if (!NextRow(Target, ProcessMessages))
+            if (!NextRow(Target, Load, ProcessMessages))
                 return;
             pointers->AddKey(std::make_unique<TEntryKey>(JSONValueText(row[0])));
         }
     } else if (auto *names = dynamic_cast<TNameListTarget *>(&Target)) {
         for (const TJSON &element : rows) {
             const TJSON &row = JSONAsArray(element);
-            if (!NextRow(Target, ProcessMessages))
+            if (!NextRow(Target, Load, ProcessMessages))
                 return;
             if (row.size() < 2)
                 continue;

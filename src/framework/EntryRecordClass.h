@@ -69,11 +69,22 @@ class TColumnList
 
 // Row targets. A target may go away while pending events are processed between rows (its window
 // closed): IsGone() then turns true and the pouring stops quietly.
+//
+// The user may also start another load into the same target meanwhile (another collection opened,
+// a tree node expanded again). Every load takes a number when it starts (its request goes out, or
+// its columns are laid out); a load whose number is no longer the target's latest has been
+// overtaken and stops, so the rows of two loads never mix. Window adapters keep the number on the
+// widget, so that two adapters over one widget see each other's loads.
 class TRowTarget
 {
   public:
     virtual ~TRowTarget() = default;
     virtual bool IsGone() const { return false; }
+    virtual unsigned BeginLoad() { return ++FLoads; }
+    virtual unsigned LatestLoad() const { return FLoads; }
+
+  private:
+    unsigned FLoads = 0;
 };
 
 // One row of a list view: caption, further texts, key (owned by the row's list).
@@ -161,9 +172,14 @@ class TEntryRecordClass
 
 // Pours a list answer into the target (dispatches on the target's interface). Raises every
 // error (an element of the wrong kind, a missing field, a failing formatter); rows added before
-// the error stay. ProcessMessages is called before each row.
+// the error stay. ProcessMessages is called before each row. The pouring stops quietly when the
+// target goes away or another load into it begins.
 void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
                        const TProcessMessages &ProcessMessages = {});
+// The same for a load that took its number (Target.BeginLoad()) when its request went out: an
+// answer that arrives after another load into the target began is dropped.
+void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
+                       const TProcessMessages &ProcessMessages, unsigned Load);
 // The row rules: sets one list row from an array row or an object row (Columns names its fields,
 // "." descending into nested objects; a missing field raises EJSONError naming it).
 void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Columns, const TMapMethod &MapMethod);

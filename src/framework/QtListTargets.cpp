@@ -16,6 +16,21 @@ Qt::Alignment Align(int flags)
 }
 
 const char *DescriptorProperty = "entryRecordClass";
+const char *LoadNumberProperty = "entryLoadNumber";
+
+unsigned LatestLoadOf(const QObject *Widget)
+{
+    return Widget ? Widget->property(LoadNumberProperty).toUInt() : 0;
+}
+
+unsigned BeginLoadOn(QObject *Widget)
+{
+    if (!Widget)
+        return 0;
+    const unsigned load = LatestLoadOf(Widget) + 1;
+    Widget->setProperty(LoadNumberProperty, load);
+    return load;
+}
 
 Qt::Alignment AlignmentOf(TAlignment a)
 {
@@ -91,6 +106,16 @@ TQtListView::TQtListView(QTreeWidget *View) : FView(View) {}
 
 TQtListView::~TQtListView() = default;
 
+unsigned TQtListView::BeginLoad()
+{
+    return BeginLoadOn(FView.data());
+}
+
+unsigned TQtListView::LatestLoad() const
+{
+    return LatestLoadOf(FView.data());
+}
+
 void TQtListView::SetDescriptor(const TEntryRecordClass *Descriptor)
 {
     if (FView)
@@ -146,6 +171,20 @@ TListRow &TQtListView::AddRow()
 
 TQtTreeNode::TQtTreeNode(QTreeWidgetItem *Node) : FNode(Node), FTree(Node->treeWidget()) {}
 
+unsigned TQtTreeNode::BeginLoad()
+{
+    if (IsGone())
+        return 0;
+    const unsigned load = LatestLoad() + 1;
+    FNode->setData(0, LoadNumberRole, load);
+    return load;
+}
+
+unsigned TQtTreeNode::LatestLoad() const
+{
+    return IsGone() ? 0 : FNode->data(0, LoadNumberRole).toUInt();
+}
+
 void TQtTreeNode::ClearChildren()
 {
     // Deleting a child item releases its key with it.
@@ -161,6 +200,16 @@ void TQtTreeNode::AddChild(const std::string &Text_, std::unique_ptr<TEntryKey> 
 }
 
 TQtComboNames::TQtComboNames(QComboBox *Combo) : FCombo(Combo) {}
+
+unsigned TQtComboNames::BeginLoad()
+{
+    return BeginLoadOn(FCombo.data());
+}
+
+unsigned TQtComboNames::LatestLoad() const
+{
+    return LatestLoadOf(FCombo.data());
+}
 
 void TQtComboNames::AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key)
 {

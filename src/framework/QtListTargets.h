@@ -5,7 +5,8 @@
 //   - TQtTreeNode: the children of one QTreeWidgetItem (the navigation tree).
 //   - TQtComboNames: the items of a QComboBox (the key's ID and Code kept as item data).
 // Adapters are cheap, made on the stack around a load; the widgets own what they show.
-// A QTreeWidget that is destroyed while events are processed between rows ends the load.
+// A QTreeWidget that is destroyed while events are processed between rows ends the load; so does
+// another load begun meanwhile into the same widget or node (its number is kept on the widget).
 
 #include <QPointer>
 #include <QTreeWidgetItem>
@@ -62,6 +63,8 @@ class TQtListView : public TListViewTarget
     ~TQtListView() override;
 
     bool IsGone() const override { return FView.isNull(); }
+    unsigned BeginLoad() override;
+    unsigned LatestLoad() const override;
     void SetDescriptor(const TEntryRecordClass *Descriptor) override;
     void ClearColumns() override;
     void ClearRows() override;
@@ -82,6 +85,8 @@ class TQtTreeNode : public TTreeNodeTarget
   public:
     explicit TQtTreeNode(QTreeWidgetItem *Node);
     bool IsGone() const override { return FTree.isNull(); }
+    unsigned BeginLoad() override;
+    unsigned LatestLoad() const override;
     void ClearChildren() override;
     void AddChild(const std::string &Text, std::unique_ptr<TEntryKey> Key) override;
 
@@ -91,6 +96,8 @@ class TQtTreeNode : public TTreeNodeTarget
 };
 
 inline constexpr int EntryCodeRole = Qt::UserRole + 1;
+// The number of the latest load into a tree node, kept in the node's column 0.
+inline constexpr int LoadNumberRole = Qt::UserRole + 2;
 
 // Names with the key's ID as Qt::UserRole data and its Code as EntryCodeRole data.
 class TQtComboNames : public TNameListTarget
@@ -98,6 +105,8 @@ class TQtComboNames : public TNameListTarget
   public:
     explicit TQtComboNames(QComboBox *Combo);
     bool IsGone() const override { return FCombo.isNull(); }
+    unsigned BeginLoad() override;
+    unsigned LatestLoad() const override;
     void AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key) override;
 
   private:

@@ -211,4 +211,52 @@ TEST(ListPouring, EventsAreProcessedBeforeEachRowAndAGoneTargetEndsTheLoad)
     EXPECT_EQ(tree.Children.size(), 1u);
 }
 
+TEST(ListPouring, ALoadBegunBetweenRowsTakesTheTargetOver)
+{
+    const TJSON persons = ParseJSON(R"([["1","Иванов"],["2","Петров"],["3","Сидоров"]])");
+    const TJSON teams = ParseJSON(R"([["7","Старт"]])");
+
+    // Another list load into the same view, begun while the first processes events.
+    TMemoryListView list;
+    int processed = 0;
+    FillFromJSONArray(persons, list, "_ID,name", {}, [&] {
+        if (++processed == 2)
+            FillFromJSONArray(teams, list, "_ID,name", {});
+    });
+    ASSERT_EQ(list.Rows.size(), 2u);
+    EXPECT_EQ(list.Rows[0]->Caption, "Иванов");
+    EXPECT_EQ(list.Rows[1]->Caption, "Старт");
+
+    // Another collection opened: its columns replace the list, the old rows stop coming.
+    TEntryRecordClass teamsDescriptor(true);
+    teamsDescriptor.Columns->AddField("_ID");
+    teamsDescriptor.Columns->AddColumn(MakeColumn("name", "Название", 200, taLeftJustify));
+    TMemoryListView view;
+    processed = 0;
+    FillFromJSONArray(persons, view, "_ID,name", {}, [&] {
+        if (++processed == 2)
+            teamsDescriptor.FillListColumns(view);
+    });
+    EXPECT_TRUE(view.Rows.empty());
+    EXPECT_EQ(view.Descriptor, &teamsDescriptor);
+
+    // A tree node expanded again: its children are the second load's alone.
+    TMemoryTreeNode node;
+    processed = 0;
+    FillFromJSONArray(persons, node, "_ID,name", {}, [&] {
+        if (++processed == 2)
+            FillFromJSONArray(teams, node, "_ID,name", {});
+    });
+    ASSERT_EQ(node.Children.size(), 1u);
+    EXPECT_EQ(node.Children[0].Text, "Старт");
+
+    // An answer to a load that was overtaken while its request waited is dropped.
+    TMemoryNameList names;
+    const unsigned first = names.BeginLoad();
+    FillFromJSONArray(teams, names, "_ID,name", {});
+    FillFromJSONArray(persons, names, "_ID,name", {}, {}, first);
+    ASSERT_EQ(names.Entries.size(), 1u);
+    EXPECT_EQ(names.Entries[0].Name, "Старт");
+}
+
 } // namespace

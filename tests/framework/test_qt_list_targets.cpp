@@ -1,7 +1,15 @@
 #include <QComboBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "backend/QtHttpTransport.h"
+#include "backend/TestHttp.h"
+#include "backend/kestalAPI.h"
 #include "framework/QtListTargets.h"
 
 // List loads poured into real widgets.
@@ -71,6 +79,48 @@ class TestQtListTargets : public QObject
         QCOMPARE(rows, 2);
     }
 
+    // The secretary opens the teams while the persons are still loading: the view ends up with the
+    // teams alone, whatever order the answers come in.
+    void aLoadOvertakenWhileItWaitsLeavesTheViewToTheNewOne()
+    {
+        TRecordingServer server;
+        std::atomic<bool> teamsAsked{false};
+        server.BeforeAnswer = [&](const httplib::Request &req) {
+            if (req.path != "/apiv1/persons")
+                return;
+            // Held until the second load has begun; gives up after a while so a fault fails, not hangs.
+            for (int i = 0; i < 10000 && !teamsAsked; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        server.Answer(200, R"([["1","Иванов","Москва"],["2","Петров","Тверь"]])");
+        server.Answer(200, R"([["7","Старт","Нижний Новгород"]])");
+
+        QtHttpTransport transport;
+        THttpClient http(transport);
+        http.BaseAddress = server.Base();
+        const TEntryRecordClass teams = Teams();
+        TEntryRecordClass persons(true);
+        persons.Columns->AddField("_ID");
+        persons.Columns->AddColumn(MakeColumn("name", "ФИО", 200, taLeftJustify));
+        persons.Columns->AddColumn(MakeColumn("city", "Город", 100, taLeftJustify));
+        QTreeWidget view;
+
+        QTimer::singleShot(0, &view, [&] {
+            TQtListView list(&view);
+            teams.FillListColumns(list);
+            teamsAsked = true;
+            RequestList(http, list, "teams", 1, teams.GetFieldList());
+        });
+        TQtListView list(&view);
+        persons.FillListColumns(list);
+        RequestList(http, list, "persons", 1, persons.GetFieldList());
+
+        QCOMPARE(server.Requests().size(), std::size_t(2));
+        QCOMPARE(TQtListView::DescriptorOf(&view), &teams);
+        QCOMPARE(view.topLevelItemCount(), 1);
+        QCOMPARE(view.topLevelItem(0)->text(0), QStringLiteral("Старт"));
+    }
+
     void treeNodeChildrenAndComboNames()
     {
         QTreeWidget tree;
@@ -81,6 +131,17 @@ class TestQtListTargets : public QObject
         QCOMPARE(node->childCount(), 2);
         QCOMPARE(node->child(1)->text(0), QStringLiteral("Чемпионат"));
         QCOMPARE(EntryKeyOf(node->child(1))->ID(), std::string("8"));
+
+        // Expanded again between rows, through another adapter: the node keeps the new load's children.
+        int rows = 0;
+        FillFromJSONArray(ParseJSON(R"([["1","2025"],["2","2026"]])"), target, "_ID,name", {}, [&] {
+            if (++rows == 2) {
+                TQtTreeNode again(node);
+                FillFromJSONArray(ParseJSON(R"([["3","2027"]])"), again, "_ID,name", {});
+            }
+        });
+        QCOMPARE(node->childCount(), 1);
+        QCOMPARE(node->child(0)->text(0), QStringLiteral("2027"));
 
         QComboBox combo;
         TQtComboNames names(&combo);
