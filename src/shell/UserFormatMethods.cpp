@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace {
-std::string TwoDigits(std::int64_t v)
+std::string TwoDigits(std::uint64_t v)
 {
     std::string s = std::to_string(v);
     return s.size() < 2 ? "0" + s : s;
@@ -19,7 +19,9 @@ void TFormatMethods::SecondsToTime(const TJSON &Input, std::string &Result) cons
 {
     const std::int64_t seconds = JSONAsInteger(Input);
     // A negative count is not a game time, but showing it with its sign beats failing the whole list.
-    const std::int64_t magnitude = seconds < 0 ? -seconds : seconds;
+    // Counted unsigned: the most negative count has no positive twin among signed numbers.
+    const std::uint64_t magnitude =
+        seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
     Result = (seconds < 0 ? "-" : "") + TwoDigits(magnitude / 60) + ":" + TwoDigits(magnitude % 60);
 }
 

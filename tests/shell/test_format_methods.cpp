@@ -20,6 +20,8 @@ TEST(FormatMethods, FormatsByName)
         {"SecondsToTime", "600", "10:00"},
         {"SecondsToTime", "6000", "100:00"},
         {"SecondsToTime", "-65", "-01:05"},
+        {"SecondsToTime", "65.9", "01:05"},
+        {"SecondsToTime", "-9223372036854775808", "-153722867280912930:08"},
         {"Date", R"("2021-03-04")", "04.03.2021"},
         {"Date", R"("")", "30.12.1899"},
         {"Date", R"("2021-03-04 10:00:00")", "04.03.2021"},
