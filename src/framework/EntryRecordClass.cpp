@@ -25,16 +25,15 @@ std::string Formatted(const TMapMethod &MapMethod, int Index, const TJSON &Value
     return result;
 }
 
-// A field name as a path: "team.name" descends into nested objects.
+// A field name as a path: "team.name" descends into nested objects. An empty name (a doubled
+// comma in the column list) names no member; it must not stand for the whole record.
 const TJSON &FieldByPath(const TJSON &Object, const std::string &Field)
 {
-    const TJSON *at = &Object;
-    const int parts = CountItems(Field, '.');
-    for (int i = 1; i <= parts; ++i) {
+    const TJSON *at = Field.empty() ? nullptr : &Object;
+    for (int i = 1, parts = CountItems(Field, '.'); at && i <= parts; ++i)
         at = JSONFindMember(*at, GetItem(Field, i, '.'));
-        if (!at)
-            throw EJSONError("JSON member \"" + Field + "\" not found");
-    }
+    if (!at)
+        throw EJSONError("JSON member \"" + Field + "\" not found");
     return *at;
 }
 

@@ -146,6 +146,13 @@ TEST(ListPouring, MissingFieldsAndFailingFormattersStopTheLoadKeepingEarlierRows
                  EJSONError);
     ASSERT_EQ(list.Rows.size(), 2u);
     EXPECT_EQ(list.Rows[0]->Caption, "a");
+    // Neither an empty field name nor a path into a plain value finds a member.
+    for (const char *columns : {"_ID,,name", "_ID,name.first", "_ID,season."}) {
+        SCOPED_TRACE(columns);
+        TMemoryListRow row;
+        EXPECT_THROW(AssignJSONValue(ParseJSON(R"({"_ID":"1","name":"a","season":{"_ID":"2"}})"), row, columns, {}),
+                     EJSONError);
+    }
 
     TMapMethod failing = [](int index, const TJSON &input, std::string &result) {
         if (index == 1)
