@@ -180,11 +180,14 @@ void RequestList(THttpClient &http, TRowTarget &Target, const std::string &Colle
     }
 }
 
-void RequestEntryInto(THttpClient &http, TListRow &Target, const std::string &CollectionName,
+bool RequestEntryInto(THttpClient &http, TListRow &Target, const std::string &CollectionName,
                       const TMapMethod &MapMethod, const std::string &Columns, const std::string &ID)
 {
     const TJSON record = RequestObject(http, "apiv1/" + CollectionName, ID);
+    if (Target.IsGone())
+        return false;
     AssignJSONValue(record, Target, Columns, MapMethod);
+    return true;
 }
 
 void RequestPut(THttpClient &http, const std::string &Path, const TJSON &Body, const std::string &ID,

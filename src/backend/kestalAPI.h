@@ -118,8 +118,9 @@ bool RequestDelete(THttpClient &http, const std::string &CollectionName, const s
 void RequestList(THttpClient &http, TRowTarget &Target, const std::string &CollectionName, int Limit,
                  const std::string &Columns, const std::string &Filters = {}, const std::string &OrderBy = {},
                  const TMapMethod &MapMethod = {});
-// Reads one record and pours it into one list row by the row rules.
-void RequestEntryInto(THttpClient &http, TListRow &Target, const std::string &CollectionName,
+// Reads one record and pours it into one list row by the row rules. False when the row left its
+// list while the record was on its way (the row is then left alone, and so must the caller).
+bool RequestEntryInto(THttpClient &http, TListRow &Target, const std::string &CollectionName,
                       const TMapMethod &MapMethod, const std::string &Columns, const std::string &ID);
 // PUT compact Body to B + Prefix + Path (+ "/" + ID when ID is not empty), with the custom headers
 // the previous request left. Answer: Unquote of the answer text, or ID when ID is not empty.

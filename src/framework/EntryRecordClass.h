@@ -92,6 +92,9 @@ class TListRow
 {
   public:
     virtual ~TListRow() = default;
+    // True once the row has left its list (the list was reloaded or closed while a request for the
+    // row waited); a gone row must not be touched.
+    virtual bool IsGone() const { return false; }
     virtual void SetCaption(const std::string &Text) = 0;
     virtual void ClearSubItems() = 0;
     virtual void AddSubItem(const std::string &Text) = 0;

@@ -15,7 +15,9 @@ class TMemoryListRow : public TListRow
     std::string Caption;
     std::vector<std::string> SubItems;
     std::unique_ptr<TEntryKey> Key;
+    bool Gone = false;
 
+    bool IsGone() const override { return Gone; }
     void SetCaption(const std::string &Text) override { Caption = Text; }
     void ClearSubItems() override { SubItems.clear(); }
     void AddSubItem(const std::string &Text) override { SubItems.push_back(Text); }

@@ -81,6 +81,14 @@ TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item)
     return keyed ? keyed->Key() : nullptr;
 }
 
+TQtListRow::TQtListRow(TKeyedTreeItem *Item) : FItem(Item), FView(Item->treeWidget()), FInView(!FView.isNull()) {}
+
+bool TQtListRow::IsGone() const
+{
+    // Compares pointers only: the item may already be deleted.
+    return FInView && (!FView || FView->indexOfTopLevelItem(FItem) < 0);
+}
+
 void TQtListRow::SetCaption(const std::string &Text_)
 {
     FItem->setText(0, Text(Text_));

@@ -41,11 +41,13 @@ class TKeyedTreeItem : public QTreeWidgetItem
 // The key of an item filled by a load, or nullptr.
 TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item);
 
-// One row of a report list; usable alone to refresh an existing row (RequestEntryInto).
+// One row of a report list; usable alone to refresh an existing row (RequestEntryInto). Made on
+// an item of a list, it is gone once the item is no longer in that list.
 class TQtListRow : public TListRow
 {
   public:
-    explicit TQtListRow(TKeyedTreeItem *Item) : FItem(Item) {}
+    explicit TQtListRow(TKeyedTreeItem *Item);
+    bool IsGone() const override;
     void SetCaption(const std::string &Text) override;
     void ClearSubItems() override;
     void AddSubItem(const std::string &Text) override;
@@ -53,6 +55,8 @@ class TQtListRow : public TListRow
 
   private:
     TKeyedTreeItem *FItem;
+    QPointer<QTreeWidget> FView;
+    bool FInView;
     int FSubItems = 0;
 };
 

@@ -333,6 +333,13 @@ TEST_F(RestClient, EntryIntoRefreshesOneRowByFieldPaths)
 
     server.Answer(200, R"({"_ID":"5","name":"Турнир"})");
     EXPECT_THROW(RequestEntryInto(http, row, "tournaments", {}, "_ID,name,season.name", "5"), EJSONError);
+
+    // The list was reloaded while the record was on its way: the row is left alone.
+    server.Answer(200, R"({"_ID":"6","name":"Кубок"})");
+    http.OnWorkBegin = [&row](bool) { row.Gone = true; };
+    EXPECT_FALSE(RequestEntryInto(http, row, "tournaments", {}, "_ID,name", "6"));
+    EXPECT_EQ(key->ID(), "5");
+    EXPECT_EQ(row.Caption, "Турнир");
 }
 
 TEST_F(RestClient, UploadSendsOneMultipartFileWithTheHeadersLeftOnTheClient)

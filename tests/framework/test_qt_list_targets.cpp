@@ -121,6 +121,28 @@ class TestQtListTargets : public QObject
         QCOMPARE(view.topLevelItem(0)->text(0), QStringLiteral("Старт"));
     }
 
+    // A row refreshed after an edit, while the list is reloaded under it, is not written to.
+    void aRowWhoseListWasReloadedIsLeftAlone()
+    {
+        TRecordingServer server;
+        server.Answer(200, R"({"_ID":"1","name":"Старт НН","city":"Нижний Новгород"})");
+        server.Answer(200, R"({"_ID":"1","name":"Старт","city":"Кстово"})");
+        QtHttpTransport transport;
+        THttpClient http(transport);
+        http.BaseAddress = server.Base();
+        QTreeWidget view;
+        view.setColumnCount(2);
+        auto *item = new TKeyedTreeItem(&view);
+
+        TQtListRow row(item);
+        QVERIFY(RequestEntryInto(http, row, "teams", {}, "_ID,name,city", "1"));
+        QCOMPARE(item->text(1), QStringLiteral("Нижний Новгород"));
+
+        QTimer::singleShot(0, &view, [&view] { view.clear(); });
+        QVERIFY(!RequestEntryInto(http, row, "teams", {}, "_ID,name,city", "1"));
+        QCOMPARE(view.topLevelItemCount(), 0);
+    }
+
     void treeNodeChildrenAndComboNames()
     {
         QTreeWidget tree;
