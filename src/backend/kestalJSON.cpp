@@ -247,8 +247,9 @@ TDateTimeParts DecodeDateTime(TDateTime Value)
     std::int64_t days = static_cast<std::int64_t>(std::trunc(Value));
     std::int64_t ms = std::llround(std::fabs(Value - static_cast<double>(days)) * MsPerDay);
     if (ms >= MsPerDay) {
+        // Rounded up to midnight: the next calendar day, which before the zero day is one nearer to it.
         ms -= MsPerDay;
-        days += Value >= 0 ? 1 : -1;
+        ++days;
     }
     TDateTimeParts p{};
     CivilFromDays(days - UnixEpochDay, p.Year, p.Month, p.Day);

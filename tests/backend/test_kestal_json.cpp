@@ -101,8 +101,12 @@ TEST(KestalJSON, DatesAndTimesOnTheDayCount)
     EXPECT_EQ(DateToJSON(-1.25), "1899-12-29");
     EXPECT_EQ(TimeToJSON(-1.25), "06:00:00");
     EXPECT_NEAR(JSONToDateTime("1899-12-29 06:00:00"), -1.25, 1e-9);
-    // A time a hair below the next second still shows that second.
+    // A time a hair below the next second still shows that second; a hair below midnight is the
+    // next day, also before the zero day.
     EXPECT_EQ(TimeToJSON(EncodeTime(23, 59, 59) - 1e-10), "23:59:59");
+    EXPECT_EQ(DateToJSON(EncodeDate(2021, 3, 4) - 1e-10), "2021-03-04");
+    EXPECT_EQ(DateToJSON(-1.9999999999), "1899-12-30");
+    EXPECT_EQ(TimeToJSON(-1.9999999999), "00:00:00");
 }
 
 TEST(KestalJSON, UnquoteRemovesOnlyTheOuterQuotes)
