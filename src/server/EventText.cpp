@@ -139,10 +139,12 @@ Described DescribeCard(const EventReader &r)
     const std::string player = r.Has("player") ? r.Name("player", "persons") : std::string();
     const std::string who = teamPenalty || player.empty() ? "команда " + team : player + " (" + team + ")";
 
-    // The removal the secretary must enforce: the blue length for a team penalty, the card's own
-    // length for white and blue, the rest of the match for red; yellow is a warning only.
+    // The removal the secretary must enforce, as the game counts it: yellow is a warning only (also
+    // with the team-penalty flag); otherwise the blue length for a team penalty, the card's own
+    // length for white and blue, the rest of the match for red.
+    const bool yellow = card == "Желтая карточка";
     long long seconds = -1;
-    if (teamPenalty || card == "Синяя карточка")
+    if (!yellow && (teamPenalty || card == "Синяя карточка"))
         seconds = blue;
     else if (card == "Белая карточка")
         seconds = white;
