@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "server/HttpError.h"
 #include "server/Records.h"
@@ -31,9 +32,10 @@ class EventReader
 
     long long Number(const char *key) const
     {
-        if (!FEv.contains(key) || !FEv[key].is_number())
-            throw BadRequest(std::string("Событие: поле \"") + key + "\" должно быть числом");
-        return FEv[key].get<long long>();
+        const auto n = FEv.contains(key) ? EventCount(FEv[key]) : std::nullopt;
+        if (!n)
+            throw NotACount(key);
+        return *n;
     }
 
     bool Boolean(const char *key) const
@@ -311,6 +313,29 @@ std::pair<long long, long long> ProtocolScore(Database &db, const std::string &p
         }
     }
     return {a, b};
+}
+
+std::optional<long long> EventCount(const json &value)
+{
+    constexpr long long Max = 4294967295LL;
+    long long n = -1;
+    if (value.is_number_unsigned())
+        n = value.get<unsigned long long>() <= static_cast<unsigned long long>(Max) ? value.get<long long>() : -1;
+    else if (value.is_number_integer())
+        n = value.get<long long>();
+    else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (d >= 0 && d <= static_cast<double>(Max) && d == std::floor(d))
+            n = static_cast<long long>(d);
+    }
+    if (n < 0 || n > Max)
+        return std::nullopt;
+    return n;
+}
+
+HttpError NotACount(const std::string &member)
+{
+    return BadRequest("Событие: поле \"" + member + "\" должно быть целым числом от 0 до 4294967295");
 }
 
 std::string MinSec(long long seconds)

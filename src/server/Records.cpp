@@ -1,6 +1,7 @@
 #include "server/Records.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "server/HttpError.h"
 
@@ -26,6 +27,18 @@ bool IsTime(const std::string &s)
 {
     return s.empty() ||
            (s.size() == 8 && Digits(s, 0, 2) && s[2] == ':' && Digits(s, 3, 2) && s[5] == ':' && Digits(s, 6, 2));
+}
+
+// Numbers are read back as 64-bit integers (scores, playing time, marks); 1e300 or 2^64 - 1 would
+// not survive that, and no control of the program can produce them.
+bool IsNumber(const json &value)
+{
+    constexpr double Limit = 9007199254740992.0; // 2^53
+    if (value.is_number_unsigned())
+        return value.get<unsigned long long>() <= static_cast<unsigned long long>(Limit);
+    if (value.is_number_integer() || value.is_number_float())
+        return std::fabs(value.get<double>()) <= Limit;
+    return false;
 }
 
 json CheckMember(const MemberRule &rule, const json &value, const std::string &where);
@@ -90,8 +103,8 @@ json CheckMember(const MemberRule &rule, const json &value, const std::string &w
             throw BadRequest("Поле " + where + ": ожидается время в виде чч:мм:сс");
         return value;
     case Kind::Number:
-        if (!value.is_number())
-            throw BadRequest("Поле " + where + ": ожидается число");
+        if (!IsNumber(value))
+            throw BadRequest("Поле " + where + ": ожидается число (по модулю не больше 2^53)");
         return value;
     case Kind::Boolean:
         if (!value.is_boolean())

@@ -268,6 +268,13 @@ TEST_F(Match, EventsItCannotUnderstandAreRefusedWithAReason)
         {without(goal, "goal_author").dump(), "goal_author"},
         {with(goal, "afterevt_team_a_score", "1").dump(), "afterevt_team_a_score"},
         {with(goal, "time", "12:00").dump(), "time"},
+        // Numbers of events are whole seconds and counts: a fraction, a negative or a huge one is refused.
+        {with(goal, "time", 1e30).dump(), "time"},
+        {with(goal, "time", 1.5).dump(), "time"},
+        {with(goal, "afterevt_team_b_score", -1).dump(), "afterevt_team_b_score"},
+        {with(goal, "afterevt_team_a_score", 1e300).dump(), "afterevt_team_a_score"},
+        {with(goal, "round", "1").dump(), "round"},
+        {with(Card(55, 10), "deletes_b_dur", 4294967296LL).dump(), "deletes_b_dur"},
         {with(Card(51, 10), "card", "Зелёная карточка").dump(), "Зелёная карточка"},
         {without(Card(52, 10), "team_penalty").dump(), "team_penalty"},
         {with(Common(53, "start", 0), "mode", "pause").dump(), "pause"},
