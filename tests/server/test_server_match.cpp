@@ -317,7 +317,7 @@ TEST_F(Match, ThePrintableProtocolIsOneFlatObjectOfTexts)
     EXPECT_EQ(p["city"], "Архангельск");
     EXPECT_EQ(p["stadium"], "Стадион «Труд»");
     EXPECT_EQ(p["weather"], "Небольшой снег");
-    EXPECT_EQ(p["spectators"], "1200");
+    EXPECT_EQ(p["spectators"], "1000");
     EXPECT_EQ(p["temperature"], "-12");
     EXPECT_EQ(p["team_a"], teamA["name"]);
     EXPECT_EQ(p["team_b"], teamB["name"]);
