@@ -86,6 +86,10 @@ Reply Api::Route(const httplib::Request &req)
     if (s.empty())
         throw NotFound("Не найдено: " + req.path);
 
+    // "apiv1/persons/" asks for the record with an empty identifier (a reader that had none to
+    // give), which no record has; it is not the list.
+    if (s[0] == "apiv1" && s.size() == 2 && target.trailingSlash)
+        throw NotFound("Запись не найдена: " + s[1] + "/ (пустой идентификатор)");
     if (s[0] == "apiv1" && s.size() == 2) {
         if (m == "GET")
             return List(req, s[1], target.query);

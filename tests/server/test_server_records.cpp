@@ -111,6 +111,13 @@ TEST_F(Records, PutWithIdMergesAndDeleteRemoves)
         EXPECT_FALSE(a.body.empty());
     }
     EXPECT_EQ(api.Get("/apiv1/persons/" + id).status, 404); // the refused PUT did not bring it back
+
+    // An empty identifier names no record: neither the list nor a new record answers it.
+    for (const auto &a : {api.Get("/apiv1/persons/"), api.Put("/apiv1/persons/", json{{"city", "Омск"}}),
+                          api.Delete("/apiv1/persons/")}) {
+        EXPECT_EQ(a.status, 404) << a.body;
+        EXPECT_FALSE(a.body.empty());
+    }
 }
 
 TEST_F(Records, ReferencesAreExpandedEverywhereAndDanglingOnesKeepTheirId)
