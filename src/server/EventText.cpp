@@ -295,6 +295,18 @@ Described DescribeEvent(Database &db, const json &event, const std::string &prot
     return Describe(reader, db, protocolId, protocol);
 }
 
+std::optional<std::pair<long long, long long>> ReportedScore(const json &event)
+{
+    for (const auto &[ka, kb] :
+         {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
+        const auto a = event.contains(ka) ? EventCount(event[ka]) : std::nullopt;
+        const auto b = event.contains(kb) ? EventCount(event[kb]) : std::nullopt;
+        if (a && b)
+            return std::pair{*a, *b};
+    }
+    return std::nullopt;
+}
+
 std::pair<long long, long long> ProtocolScore(Database &db, const std::string &protocolId)
 {
     for (const auto &r : db.List("stats_results"))
@@ -302,16 +314,11 @@ std::pair<long long, long long> ProtocolScore(Database &db, const std::string &p
             r.doc.value("score_a", json()).is_number())
             return {r.doc["score_a"].get<long long>(), r.doc.value("score_b", json(0)).get<long long>()};
     long long a = 0, b = 0;
-    for (const auto &action : db.ActionsOfProtocol(protocolId)) {
-        const json &ev = action.event;
-        for (const auto &[ka, kb] :
-             {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
-            if (ev.contains(ka) && ev[ka].is_number())
-                a = std::max(a, ev[ka].get<long long>());
-            if (ev.contains(kb) && ev[kb].is_number())
-                b = std::max(b, ev[kb].get<long long>());
+    for (const auto &action : db.ActionsOfProtocol(protocolId))
+        if (const auto score = ReportedScore(action.event)) {
+            a = std::max(a, score->first);
+            b = std::max(b, score->second);
         }
-    }
     return {a, b};
 }
 

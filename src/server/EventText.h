@@ -23,6 +23,9 @@ struct Described
 // or the action it does not know.
 Described DescribeEvent(Database &db, const json &event, const std::string &protocolId, const json &protocol);
 
+// The score an event reports: goals and 12-metre shots after their effect, time events before it.
+std::optional<std::pair<long long, long long>> ReportedScore(const json &event);
+
 // The current score of the protocol: the saved result's, else the highest score its events reported.
 std::pair<long long, long long> ProtocolScore(Database &db, const std::string &protocolId);
 

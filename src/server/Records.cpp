@@ -41,6 +41,15 @@ bool IsNumber(const json &value)
     return false;
 }
 
+// The rule of an array element's member, or nullptr for a member the server does not know.
+const MemberRule *ElementRule(const MemberRule &array, const std::string &key)
+{
+    for (const auto &r : array.element)
+        if (r.name == key)
+            return &r;
+    return nullptr;
+}
+
 json CheckMember(const MemberRule &rule, const json &value, const std::string &where);
 
 json CheckReference(const json &value, const std::string &where)
@@ -76,10 +85,7 @@ json CheckArray(const MemberRule &rule, const json &value, const std::string &wh
             throw BadRequest("Поле " + at + ": ожидается объект");
         json copy = json::object();
         for (const auto &[key, member] : element.items()) {
-            const MemberRule *inner = nullptr;
-            for (const auto &r : rule.element)
-                if (r.name == key)
-                    inner = &r;
+            const MemberRule *inner = ElementRule(rule, key);
             copy[key] = inner ? CheckMember(*inner, member, at + "." + key) : member;
         }
         out.push_back(std::move(copy));
@@ -145,10 +151,7 @@ json ExpandValue(const MemberRule &rule, const json &value, NameCache &names)
         }
         json copy = json::object();
         for (const auto &[key, member] : element.items()) {
-            const MemberRule *inner = nullptr;
-            for (const auto &r : rule.element)
-                if (r.name == key)
-                    inner = &r;
+            const MemberRule *inner = ElementRule(rule, key);
             copy[key] = inner ? ExpandValue(*inner, member, names) : member;
         }
         out.push_back(std::move(copy));
