@@ -225,6 +225,11 @@ TEST_F(Records, UnknownAddressesAndMethodsAnswerWithText)
     }
     EXPECT_EQ(api.Delete("/apiv1/persons").status, 405);
     EXPECT_EQ(api.Get("/apiv1/seasons?&&").status, 200); // still serving
+
+    // One line per request on standard error: method, address, status, milliseconds.
+    const std::string log = server->log();
+    for (const char *line : {"GET /apiv1/persons/a/b 404 ", "DELETE /apiv1/persons 405 ", "GET /apiv1/seasons?&& 200 "})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
 } // namespace
