@@ -24,8 +24,11 @@ test: build
 run: build
 	@scripts/run $(BUILD_DIR)
 
-bench: build
-	@scripts/bench $(BUILD_DIR)
+# Benchmarks measure an optimised build of their own.
+bench: deps
+	cmake -S . -B $(BUILD_DIR)-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR)-release -j $(JOBS)
+	@scripts/bench $(BUILD_DIR)-release
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
