@@ -139,7 +139,10 @@ Described DescribeCard(const EventReader &r)
     const std::string form = PlainText(r.String("form"));
     r.Number("delete_form");
     const std::string player = r.Has("player") ? r.Name("player", "persons") : std::string();
-    const std::string who = teamPenalty || player.empty() ? "команда " + team : player + " (" + team + ")";
+    // A team penalty still names the player chosen to serve it.
+    std::string who = player.empty() ? "команда " + team : player + " (" + team + ")";
+    if (teamPenalty)
+        who += ", командный штраф";
 
     // The removal the secretary must enforce, as the game counts it: yellow is a warning only (also
     // with the team-penalty flag); otherwise the blue length for a team penalty, the card's own

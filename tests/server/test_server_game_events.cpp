@@ -148,7 +148,7 @@ TEST_F(ProgramEvents, EveryRecordTheGameBuildsIsTakenAnsweredAndCountedOnce)
     s.PenalisedPlayer = a1;
     s.TeamPenalty = true;
     s.NoEarlyReturn = true;
-    add(Build(s, guid()), {"10:00"});
+    add(Build(s, guid()), {a1.Name.Get(), "командный штраф", "10:00"});
     s = Sel(ekPenalties, 13, sideB);
     s.Card = CardNames[ckRed];
     s.Wording = InfringementWordings[28].Text;
