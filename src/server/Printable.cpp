@@ -211,8 +211,13 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     for (const auto &row : db.List("stats_events"))
         if (RefId(row.doc.value("protocol", json())) == protocolId)
             events.push_back(row.doc);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const json &a, const json &b) { return Number(a, "timestamp") < Number(b, "timestamp"); });
+    // In the order of the game: an event delivered late (resent after a lost connection) still
+    // stands at its own game time; events of one second keep their order of arrival.
+    std::stable_sort(events.begin(), events.end(), [](const json &a, const json &b) {
+        const auto ka = std::pair{Number(a, "eventTime"), Number(a, "timestamp")};
+        const auto kb = std::pair{Number(b, "eventTime"), Number(b, "timestamp")};
+        return ka < kb;
+    });
     out["events_count"] = static_cast<long long>(events.size());
     for (size_t i = 0; i < events.size(); ++i)
         out["event_" + std::to_string(i + 1)] =
