@@ -86,6 +86,10 @@ Reply Api::Route(const httplib::Request &req)
     if (s.empty())
         throw NotFound("Не найдено: " + req.path);
 
+    // "apiv1/persons/" asks for the record with an empty identifier (a reader that had none to
+    // give), which no record has; it is not the list.
+    if (s[0] == "apiv1" && s.size() == 2 && target.trailingSlash)
+        throw NotFound("Запись не найдена: " + s[1] + "/ (пустой идентификатор)");
     if (s[0] == "apiv1" && s.size() == 2) {
         if (m == "GET")
             return List(req, s[1], target.query);
@@ -160,7 +164,13 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
         throw NotFound("Неизвестная коллекция: " + collection + " (в записях " + parent + " нет массива " + member +
                        ")");
     ListRequest parentFilter;
-    parentFilter.filters = request.filters;
+    // A picker given the record's _ID as its whole filter list sends it as a key without value
+    // ("filters[<_ID>]="); no member has such a name, so it selects that record.
+    for (const auto &[key, value] : request.filters)
+        if (value.empty() && !schema.find(key) && key != "_ID" && key.find('.') == std::string::npos)
+            parentFilter.filters.emplace_back("_ID", key);
+        else
+            parentFilter.filters.emplace_back(key, value);
     std::vector<json> parents;
     for (auto &r : FDb.List(parent))
         parents.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));

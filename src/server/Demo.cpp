@@ -179,7 +179,9 @@ bool FillDemoLeague(Database &db)
             const char *date, *time;
             int spectators, temp;
         };
-        const std::array<Game, 3> games = {{{0, 1, 0, 2, "2027-01-10", "14:00:00", 1200, -12},
+        // Spectators stay within the protocol editor's range (0 to 1000), or opening and saving
+        // a protocol there would change them.
+        const std::array<Game, 3> games = {{{0, 1, 0, 2, "2027-01-10", "14:00:00", 1000, -12},
                                             {2, 3, 1, 0, "2027-01-11", "13:00:00", 950, -18},
                                             {1, 2, 2, 1, "2027-01-17", "15:30:00", 700, -7}}};
         int num = 1;

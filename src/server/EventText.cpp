@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "server/HttpError.h"
 #include "server/Records.h"
@@ -31,9 +32,10 @@ class EventReader
 
     long long Number(const char *key) const
     {
-        if (!FEv.contains(key) || !FEv[key].is_number())
-            throw BadRequest(std::string("Событие: поле \"") + key + "\" должно быть числом");
-        return FEv[key].get<long long>();
+        const auto n = FEv.contains(key) ? EventCount(FEv[key]) : std::nullopt;
+        if (!n)
+            throw NotACount(key);
+        return *n;
     }
 
     bool Boolean(const char *key) const
@@ -137,12 +139,17 @@ Described DescribeCard(const EventReader &r)
     const std::string form = PlainText(r.String("form"));
     r.Number("delete_form");
     const std::string player = r.Has("player") ? r.Name("player", "persons") : std::string();
-    const std::string who = teamPenalty || player.empty() ? "команда " + team : player + " (" + team + ")";
+    // A team penalty still names the player chosen to serve it.
+    std::string who = player.empty() ? "команда " + team : player + " (" + team + ")";
+    if (teamPenalty)
+        who += ", командный штраф";
 
-    // The removal the secretary must enforce: the blue length for a team penalty, the card's own
-    // length for white and blue, the rest of the match for red; yellow is a warning only.
+    // The removal the secretary must enforce, as the game counts it: yellow is a warning only (also
+    // with the team-penalty flag); otherwise the blue length for a team penalty, the card's own
+    // length for white and blue, the rest of the match for red.
+    const bool yellow = card == "Желтая карточка";
     long long seconds = -1;
-    if (teamPenalty || card == "Синяя карточка")
+    if (!yellow && (teamPenalty || card == "Синяя карточка"))
         seconds = blue;
     else if (card == "Белая карточка")
         seconds = white;
@@ -291,6 +298,18 @@ Described DescribeEvent(Database &db, const json &event, const std::string &prot
     return Describe(reader, db, protocolId, protocol);
 }
 
+std::optional<std::pair<long long, long long>> ReportedScore(const json &event)
+{
+    for (const auto &[ka, kb] :
+         {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
+        const auto a = event.contains(ka) ? EventCount(event[ka]) : std::nullopt;
+        const auto b = event.contains(kb) ? EventCount(event[kb]) : std::nullopt;
+        if (a && b)
+            return std::pair{*a, *b};
+    }
+    return std::nullopt;
+}
+
 std::pair<long long, long long> ProtocolScore(Database &db, const std::string &protocolId)
 {
     for (const auto &r : db.List("stats_results"))
@@ -298,17 +317,35 @@ std::pair<long long, long long> ProtocolScore(Database &db, const std::string &p
             r.doc.value("score_a", json()).is_number())
             return {r.doc["score_a"].get<long long>(), r.doc.value("score_b", json(0)).get<long long>()};
     long long a = 0, b = 0;
-    for (const auto &action : db.ActionsOfProtocol(protocolId)) {
-        const json &ev = action.event;
-        for (const auto &[ka, kb] :
-             {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
-            if (ev.contains(ka) && ev[ka].is_number())
-                a = std::max(a, ev[ka].get<long long>());
-            if (ev.contains(kb) && ev[kb].is_number())
-                b = std::max(b, ev[kb].get<long long>());
+    for (const auto &action : db.ActionsOfProtocol(protocolId))
+        if (const auto score = ReportedScore(action.event)) {
+            a = std::max(a, score->first);
+            b = std::max(b, score->second);
         }
-    }
     return {a, b};
+}
+
+std::optional<long long> EventCount(const json &value)
+{
+    constexpr long long Max = 4294967295LL;
+    long long n = -1;
+    if (value.is_number_unsigned())
+        n = value.get<unsigned long long>() <= static_cast<unsigned long long>(Max) ? value.get<long long>() : -1;
+    else if (value.is_number_integer())
+        n = value.get<long long>();
+    else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (d >= 0 && d <= static_cast<double>(Max) && d == std::floor(d))
+            n = static_cast<long long>(d);
+    }
+    if (n < 0 || n > Max)
+        return std::nullopt;
+    return n;
+}
+
+HttpError NotACount(const std::string &member)
+{
+    return BadRequest("Событие: поле \"" + member + "\" должно быть целым числом от 0 до 4294967295");
 }
 
 std::string MinSec(long long seconds)

@@ -53,11 +53,12 @@ json HandleAction(Database &db, const json &event)
     const std::string protocolId = RefId(ref);
     if (protocolId.empty())
         throw BadRequest("Событие: поле \"protocol\" должно быть объектом с \"_ID\"");
-    if (!event.contains("time") || !event["time"].is_number())
-        throw BadRequest("Событие: поле \"time\" должно быть числом");
-    const long long time = event["time"].get<long long>();
-    if (time < 0)
-        throw BadRequest("Событие: поле \"time\" не может быть отрицательным");
+    const auto time = event.contains("time") ? EventCount(event["time"]) : std::nullopt;
+    if (!time)
+        throw NotACount("time");
+    // "round" is read back for the score by period.
+    if (event.contains("round") && !EventCount(event["round"]))
+        throw NotACount("round");
     std::string key;
     if (event.contains("GUID") && !event["GUID"].is_null()) {
         if (!event["GUID"].is_string())
@@ -80,7 +81,7 @@ json HandleAction(Database &db, const json &event)
             key = "NOGUID-" + db.NewId();
         json row{{"protocol", {{"_ID", protocolId}}},
                  {"timestamp", db.NextTimestamp()},
-                 {"eventTime", time},
+                 {"eventTime", *time},
                  {"eventType", d.type},
                  {"eventText", d.text}};
         db.Insert("stats_events", db.NewId(), row, key);

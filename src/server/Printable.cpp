@@ -174,22 +174,14 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
 
     // Score by period: the highest score any event reported at the end of each round.
     std::map<int, std::pair<long long, long long>> roundEnd;
-    std::pair<long long, long long> seen{0, 0};
     for (const auto &action : db.ActionsOfProtocol(protocolId)) {
-        const json &ev = action.event;
-        const int round = static_cast<int>(Number(ev, "round"));
-        for (const auto &[ka, kb] :
-             {std::pair{"afterevt_team_a_score", "afterevt_team_b_score"}, std::pair{"team_a_score", "team_b_score"}}) {
-            if (!ev.contains(ka) || !ev.contains(kb))
-                continue;
-            seen.first = std::max(seen.first, Number(ev, ka));
-            seen.second = std::max(seen.second, Number(ev, kb));
-            if (round > 0) {
-                auto &end = roundEnd[round];
-                end.first = std::max(end.first, Number(ev, ka));
-                end.second = std::max(end.second, Number(ev, kb));
-            }
-        }
+        const int round = static_cast<int>(Number(action.event, "round"));
+        const auto score = ReportedScore(action.event);
+        if (!score || round <= 0)
+            continue;
+        auto &end = roundEnd[round];
+        end.first = std::max(end.first, score->first);
+        end.second = std::max(end.second, score->second);
     }
     std::pair<long long, long long> before{0, 0};
     for (const auto &[round, prefix] : Rounds) {
@@ -208,8 +200,7 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
         out[std::string(prefix) + "_score_b"] = b;
         out[std::string(prefix) + "_score"] = a.empty() ? "" : a + ":" + b;
     }
-    const long long scoreA = result ? Number(*result, "score_a") : seen.first;
-    const long long scoreB = result ? Number(*result, "score_b") : seen.second;
+    const auto [scoreA, scoreB] = ProtocolScore(db, protocolId);
     out["score_a"] = scoreA;
     out["score_b"] = scoreB;
     out["score"] = std::to_string(scoreA) + ":" + std::to_string(scoreB);
@@ -220,8 +211,13 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     for (const auto &row : db.List("stats_events"))
         if (RefId(row.doc.value("protocol", json())) == protocolId)
             events.push_back(row.doc);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const json &a, const json &b) { return Number(a, "timestamp") < Number(b, "timestamp"); });
+    // In the order of the game: an event delivered late (resent after a lost connection) still
+    // stands at its own game time; events of one second keep their order of arrival.
+    std::stable_sort(events.begin(), events.end(), [](const json &a, const json &b) {
+        const auto ka = std::pair{Number(a, "eventTime"), Number(a, "timestamp")};
+        const auto kb = std::pair{Number(b, "eventTime"), Number(b, "timestamp")};
+        return ka < kb;
+    });
     out["events_count"] = static_cast<long long>(events.size());
     for (size_t i = 0; i < events.size(); ++i)
         out["event_" + std::to_string(i + 1)] =

@@ -1,6 +1,7 @@
 #include "server/Records.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "server/HttpError.h"
 
@@ -26,6 +27,27 @@ bool IsTime(const std::string &s)
 {
     return s.empty() ||
            (s.size() == 8 && Digits(s, 0, 2) && s[2] == ':' && Digits(s, 3, 2) && s[5] == ':' && Digits(s, 6, 2));
+}
+
+// Numbers are read back as 64-bit integers (scores, playing time, marks); 1e300 or 2^64 - 1 would
+// not survive that, and no control of the program can produce them.
+bool IsNumber(const json &value)
+{
+    constexpr double Limit = 9007199254740992.0; // 2^53
+    if (value.is_number_unsigned())
+        return value.get<unsigned long long>() <= static_cast<unsigned long long>(Limit);
+    if (value.is_number_integer() || value.is_number_float())
+        return std::fabs(value.get<double>()) <= Limit;
+    return false;
+}
+
+// The rule of an array element's member, or nullptr for a member the server does not know.
+const MemberRule *ElementRule(const MemberRule &array, const std::string &key)
+{
+    for (const auto &r : array.element)
+        if (r.name == key)
+            return &r;
+    return nullptr;
 }
 
 json CheckMember(const MemberRule &rule, const json &value, const std::string &where);
@@ -63,10 +85,7 @@ json CheckArray(const MemberRule &rule, const json &value, const std::string &wh
             throw BadRequest("Поле " + at + ": ожидается объект");
         json copy = json::object();
         for (const auto &[key, member] : element.items()) {
-            const MemberRule *inner = nullptr;
-            for (const auto &r : rule.element)
-                if (r.name == key)
-                    inner = &r;
+            const MemberRule *inner = ElementRule(rule, key);
             copy[key] = inner ? CheckMember(*inner, member, at + "." + key) : member;
         }
         out.push_back(std::move(copy));
@@ -90,8 +109,8 @@ json CheckMember(const MemberRule &rule, const json &value, const std::string &w
             throw BadRequest("Поле " + where + ": ожидается время в виде чч:мм:сс");
         return value;
     case Kind::Number:
-        if (!value.is_number())
-            throw BadRequest("Поле " + where + ": ожидается число");
+        if (!IsNumber(value))
+            throw BadRequest("Поле " + where + ": ожидается число (по модулю не больше 2^53)");
         return value;
     case Kind::Boolean:
         if (!value.is_boolean())
@@ -132,10 +151,7 @@ json ExpandValue(const MemberRule &rule, const json &value, NameCache &names)
         }
         json copy = json::object();
         for (const auto &[key, member] : element.items()) {
-            const MemberRule *inner = nullptr;
-            for (const auto &r : rule.element)
-                if (r.name == key)
-                    inner = &r;
+            const MemberRule *inner = ElementRule(rule, key);
             copy[key] = inner ? ExpandValue(*inner, member, names) : member;
         }
         out.push_back(std::move(copy));

@@ -54,6 +54,7 @@ Target ParseTarget(const std::string &raw)
     Target target;
     const auto q = raw.find('?');
     const std::string path = raw.substr(0, q);
+    target.trailingSlash = !path.empty() && path.back() == '/';
     for (const auto &piece : Split(path, '/'))
         if (!piece.empty())
             target.segments.push_back(PercentDecode(piece));

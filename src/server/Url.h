@@ -15,6 +15,7 @@ std::string PercentDecode(const std::string &text);
 struct Target
 {
     std::vector<std::string> segments;                      // decoded path pieces, empty ones dropped
+    bool trailingSlash = false;                             // the path ends in "/" (an empty last piece)
     std::vector<std::pair<std::string, std::string>> query; // decoded key/value pairs in order
 };
 

@@ -157,6 +157,9 @@ TEST_F(Lists, ArrayMembersOfARecordListAsRows)
     const Answer teams = api.List("applies-for-tournament.teams", "&filters[_ID]=" + application + "&", "_ID,name");
     ASSERT_EQ(teams.status, 200) << teams.body;
     EXPECT_EQ(teams.parsed(), (json::array({json::array({team2, "Бета"}), json::array({team1, "Альфа"})})));
+    // A picker whose whole filter list is the application's _ID sends it as a key without value.
+    EXPECT_EQ(api.List("applies-for-tournament.teams", "&filters[" + application + "]=&", "_ID,name").parsed(),
+              teams.parsed());
     // Selecting the application by its tournament works the same.
     EXPECT_EQ(api.List("applies-for-tournament.teams", "&filters[tournament]=" + tournament + "&", "_ID,name")
                   .parsed()

@@ -268,6 +268,13 @@ TEST_F(Match, EventsItCannotUnderstandAreRefusedWithAReason)
         {without(goal, "goal_author").dump(), "goal_author"},
         {with(goal, "afterevt_team_a_score", "1").dump(), "afterevt_team_a_score"},
         {with(goal, "time", "12:00").dump(), "time"},
+        // Numbers of events are whole seconds and counts: a fraction, a negative or a huge one is refused.
+        {with(goal, "time", 1e30).dump(), "time"},
+        {with(goal, "time", 1.5).dump(), "time"},
+        {with(goal, "afterevt_team_b_score", -1).dump(), "afterevt_team_b_score"},
+        {with(goal, "afterevt_team_a_score", 1e300).dump(), "afterevt_team_a_score"},
+        {with(goal, "round", "1").dump(), "round"},
+        {with(Card(55, 10), "deletes_b_dur", 4294967296LL).dump(), "deletes_b_dur"},
         {with(Card(51, 10), "card", "Зелёная карточка").dump(), "Зелёная карточка"},
         {without(Card(52, 10), "team_penalty").dump(), "team_penalty"},
         {with(Common(53, "start", 0), "mode", "pause").dump(), "pause"},
@@ -292,6 +299,11 @@ TEST_F(Match, ThePrintableProtocolIsOneFlatObjectOfTexts)
     late["goal_team"] = teamB;
     late["goal_author"] = nineB;
     ASSERT_EQ(api.Put("/hockey-match/action", late).status, 200);
+    // A corner at 20:00 that reached the server only now, resent after a lost connection.
+    json resent = Head(64, "3. Игровые события", 1200, 1);
+    resent["team"] = teamA;
+    resent["case"] = "Угловой справа";
+    ASSERT_EQ(api.Put("/hockey-match/action", resent).status, 200);
 
     const Answer a = api.Get("/hockey-match/protocol/" + pid);
     ASSERT_EQ(a.status, 200) << a.body;
@@ -310,7 +322,7 @@ TEST_F(Match, ThePrintableProtocolIsOneFlatObjectOfTexts)
     EXPECT_EQ(p["city"], "Архангельск");
     EXPECT_EQ(p["stadium"], "Стадион «Труд»");
     EXPECT_EQ(p["weather"], "Небольшой снег");
-    EXPECT_EQ(p["spectators"], "1200");
+    EXPECT_EQ(p["spectators"], "1000");
     EXPECT_EQ(p["temperature"], "-12");
     EXPECT_EQ(p["team_a"], teamA["name"]);
     EXPECT_EQ(p["team_b"], teamB["name"]);
@@ -324,8 +336,13 @@ TEST_F(Match, ThePrintableProtocolIsOneFlatObjectOfTexts)
     EXPECT_EQ(p["period_1_score"], "1:0");
     EXPECT_EQ(p["period_2_score"], "1:1");
     EXPECT_EQ(p["score"], "2:1");
-    EXPECT_EQ(p["events_count"], 4);
-    EXPECT_EQ(p["event_2"].get<std::string>().rfind("10:00 ", 0), 0u) << p["event_2"];
+    EXPECT_EQ(p["events_count"], 5);
+    // The events in the order of the game, not of their arrival.
+    for (const auto &[key, time] : std::vector<std::pair<std::string, std::string>>{
+             {"event_1", "00:00 "}, {"event_2", "10:00 "}, {"event_3", "20:00 "}, {"event_4", "50:00 "},
+             {"event_5", "51:40 "}})
+        EXPECT_EQ(p[key].get<std::string>().rfind(time, 0), 0u) << key << ": " << p[key];
+    EXPECT_NE(p["event_3"].get<std::string>().find("Угловой справа"), std::string::npos) << p["event_3"];
     EXPECT_EQ(p["result_exists"], "нет");
 
     // With a saved result its score and the players' marks are printed.

@@ -111,6 +111,13 @@ TEST_F(Records, PutWithIdMergesAndDeleteRemoves)
         EXPECT_FALSE(a.body.empty());
     }
     EXPECT_EQ(api.Get("/apiv1/persons/" + id).status, 404); // the refused PUT did not bring it back
+
+    // An empty identifier names no record: neither the list nor a new record answers it.
+    for (const auto &a : {api.Get("/apiv1/persons/"), api.Put("/apiv1/persons/", json{{"city", "Омск"}}),
+                          api.Delete("/apiv1/persons/")}) {
+        EXPECT_EQ(a.status, 404) << a.body;
+        EXPECT_FALSE(a.body.empty());
+    }
 }
 
 TEST_F(Records, ReferencesAreExpandedEverywhereAndDanglingOnesKeepTheirId)
@@ -180,6 +187,9 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
         {"reference as text", "/apiv1/protocols", R"({"team_b":"Старт"})", 400, "team_b"},
         {"number as text", "/apiv1/protocols", R"({"num":"два"})", 400, "num"},
         {"boolean as number", "/apiv1/protocols", R"({"completed":1})", 400, "completed"},
+        {"number beyond 64 bits", "/apiv1/stats_results", R"({"score_a":1e300})", 400, "score_a"},
+        {"number beyond 64 bits in a line-up", "/apiv1/protocols",
+         R"({"players":[{"player_num":18446744073709551615}]})", 400, "players[0].player_num"},
         {"players not an array", "/apiv1/protocols", R"({"players":{"a":1}})", 400, "players"},
         {"bad date", "/apiv1/protocols", R"({"play_date":"12.01.2027"})", 400, "play_date"},
         {"bad duration", "/apiv1/tournaments", R"({"period_1_dur":"45 мин"})", 400, "period_1_dur"},
@@ -215,6 +225,11 @@ TEST_F(Records, UnknownAddressesAndMethodsAnswerWithText)
     }
     EXPECT_EQ(api.Delete("/apiv1/persons").status, 405);
     EXPECT_EQ(api.Get("/apiv1/seasons?&&").status, 200); // still serving
+
+    // One line per request on standard error: method, address, status, milliseconds.
+    const std::string log = server->log();
+    for (const char *line : {"GET /apiv1/persons/a/b 404 ", "DELETE /apiv1/persons 405 ", "GET /apiv1/seasons?&& 200 "})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
 } // namespace

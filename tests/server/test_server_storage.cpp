@@ -183,6 +183,12 @@ TEST(Demo, TheDemoLeagueIsReadyToPlay)
     for (const auto &row : protocols) {
         const json p = api.Read("protocols", row[0]);
         EXPECT_EQ(p["tournament"]["_ID"], t["_ID"]);
+        // Within the ranges of the protocol editor's number fields, which would otherwise change them.
+        for (const auto &[member, low, high] : std::vector<std::tuple<std::string, int, int>>{
+                 {"num", 0, 9999}, {"play_spectators_cnt", 0, 1000}, {"play_temp", -100, 100}}) {
+            EXPECT_GE(p[member].get<int>(), low) << member;
+            EXPECT_LE(p[member].get<int>(), high) << member;
+        }
         for (const char *ref : {"team_a", "team_b", "coach_a", "coach_b", "play_area", "play_weather", "primary_judge",
                                 "judge_assistant_1", "judge_assistant_2", "secondary_judge", "play_inspector",
                                 "judge_secretary_1", "judge_secretary_2", "judge_informator"})
