@@ -1,6 +1,6 @@
 #pragma once
 // The printable protocol ("hockey-match/protocol/{id}"): one flat object of texts and numbers that
-// the report template names; every member is documented in docs/server.md.
+// the report template names; every member is documented in README.md.
 
 #include <optional>
 #include <string>
