@@ -1,6 +1,7 @@
 #include "game/GameFile.h"
 
 #include "game/GameFilePlatform.h"
+#include "game/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,54 +301,6 @@ void PutUnit(std::string &out, std::uint32_t u)
     out += static_cast<char>((u >> 8) & 0xFF);
 }
 
-void PutUtf8(std::string &out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// One code point from UTF-8; a malformed, overlong or surrogate sequence gives U+FFFD for one byte.
-std::uint32_t NextUtf8(const std::string &s, std::size_t &i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    const int need = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : 0;
-    std::uint32_t cp = need == 1 ? (b0 & 0x1Fu) : need == 2 ? (b0 & 0x0Fu) : (b0 & 0x07u);
-    bool ok = need > 0 && i + static_cast<std::size_t>(need) < s.size();
-    for (int k = 1; ok && k <= need; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80)
-            ok = false;
-        else
-            cp = (cp << 6) | (b & 0x3Fu);
-    }
-    static constexpr std::uint32_t MinForLength[4] = {0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < MinForLength[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-        ok = false;
-    if (!ok) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<std::size_t>(need) + 1;
-    return cp;
-}
-
 } // namespace
 
 std::string Utf8ToUtf16le(const std::string &utf8)
@@ -379,12 +332,12 @@ std::string Utf16leToUtf8(const std::string &bytes)
     for (std::size_t k = 0; k < units; ++k) {
         const std::uint32_t u = unit(k);
         if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
-            PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
             ++k;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            PutUtf8(out, 0xFFFD); // a lone surrogate
+            AppendUtf8(out, Utf8Replacement); // a lone surrogate
         } else {
-            PutUtf8(out, u);
+            AppendUtf8(out, u);
         }
     }
     return out;
