@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -182,15 +184,43 @@ std::uint32_t TGameFile::Append(const std::string &bytes)
     if (FEnd + bytes.size() > 0xFFFFFFFFull)
         throw EGameFileError("Game file \"" + FPath + "\" is full: block offsets cannot pass 4 GiB");
     // A damaged tail left by a crash, or a block cut short by a failed write, would hide every
-    // block written after it: the new block takes its place.
-    if (FFile->Size() != FEnd)
+    // block written after it: the new block takes its place. What is cut may still hold whole
+    // blocks behind one spoilt byte, so it is kept aside first; if it cannot be, nothing is cut.
+    if (const std::uint64_t size = FFile->Size(); size != FEnd) {
+        if (size > FEnd)
+            KeepDamagedTail(size);
         FFile->Truncate(FEnd);
+    }
     const auto offset = static_cast<std::uint32_t>(FEnd);
     FFile->WriteAt(FEnd, bytes.data(), bytes.size());
     FFile->Flush();
     FEnd += bytes.size();
     FOffsets.push_back(offset);
     return offset;
+}
+
+std::string TGameFile::DamagedTailPath() const
+{
+    return FPath + ".damaged";
+}
+
+void TGameFile::KeepDamagedTail(std::uint64_t size)
+{
+    const std::string keep = DamagedTailPath();
+    std::ofstream out(std::filesystem::path(std::u8string(keep.begin(), keep.end())), std::ios::binary | std::ios::app);
+    std::vector<char> chunk(64 * 1024);
+    for (std::uint64_t at = FEnd; out && at < size;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+        const std::size_t got = FFile->ReadAt(at, chunk.data(), want);
+        if (got == 0)
+            break;
+        out.write(chunk.data(), static_cast<std::streamsize>(got));
+        at += got;
+    }
+    out.flush();
+    if (!out)
+        throw EGameFileError("Cannot keep the damaged end of \"" + FPath + "\" in \"" + keep +
+                             "\"; the new block was not written");
 }
 
 std::uint32_t TGameFile::WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID,
