@@ -1,9 +1,12 @@
 #include "game/GameFile.h"
 
 #include "game/GameFilePlatform.h"
+#include "game/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -181,15 +184,43 @@ std::uint32_t TGameFile::Append(const std::string &bytes)
     if (FEnd + bytes.size() > 0xFFFFFFFFull)
         throw EGameFileError("Game file \"" + FPath + "\" is full: block offsets cannot pass 4 GiB");
     // A damaged tail left by a crash, or a block cut short by a failed write, would hide every
-    // block written after it: the new block takes its place.
-    if (FFile->Size() != FEnd)
+    // block written after it: the new block takes its place. What is cut may still hold whole
+    // blocks behind one spoilt byte, so it is kept aside first; if it cannot be, nothing is cut.
+    if (const std::uint64_t size = FFile->Size(); size != FEnd) {
+        if (size > FEnd)
+            KeepDamagedTail(size);
         FFile->Truncate(FEnd);
+    }
     const auto offset = static_cast<std::uint32_t>(FEnd);
     FFile->WriteAt(FEnd, bytes.data(), bytes.size());
     FFile->Flush();
     FEnd += bytes.size();
     FOffsets.push_back(offset);
     return offset;
+}
+
+std::string TGameFile::DamagedTailPath() const
+{
+    return FPath + ".damaged";
+}
+
+void TGameFile::KeepDamagedTail(std::uint64_t size)
+{
+    const std::string keep = DamagedTailPath();
+    std::ofstream out(std::filesystem::path(std::u8string(keep.begin(), keep.end())), std::ios::binary | std::ios::app);
+    std::vector<char> chunk(64 * 1024);
+    for (std::uint64_t at = FEnd; out && at < size;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - at));
+        const std::size_t got = FFile->ReadAt(at, chunk.data(), want);
+        if (got == 0)
+            break;
+        out.write(chunk.data(), static_cast<std::streamsize>(got));
+        at += got;
+    }
+    out.flush();
+    if (!out)
+        throw EGameFileError("Cannot keep the damaged end of \"" + FPath + "\" in \"" + keep +
+                             "\"; the new block was not written");
 }
 
 std::uint32_t TGameFile::WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID,
@@ -300,54 +331,6 @@ void PutUnit(std::string &out, std::uint32_t u)
     out += static_cast<char>((u >> 8) & 0xFF);
 }
 
-void PutUtf8(std::string &out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// One code point from UTF-8; a malformed, overlong or surrogate sequence gives U+FFFD for one byte.
-std::uint32_t NextUtf8(const std::string &s, std::size_t &i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    const int need = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : 0;
-    std::uint32_t cp = need == 1 ? (b0 & 0x1Fu) : need == 2 ? (b0 & 0x0Fu) : (b0 & 0x07u);
-    bool ok = need > 0 && i + static_cast<std::size_t>(need) < s.size();
-    for (int k = 1; ok && k <= need; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80)
-            ok = false;
-        else
-            cp = (cp << 6) | (b & 0x3Fu);
-    }
-    static constexpr std::uint32_t MinForLength[4] = {0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < MinForLength[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-        ok = false;
-    if (!ok) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<std::size_t>(need) + 1;
-    return cp;
-}
-
 } // namespace
 
 std::string Utf8ToUtf16le(const std::string &utf8)
@@ -379,12 +362,12 @@ std::string Utf16leToUtf8(const std::string &bytes)
     for (std::size_t k = 0; k < units; ++k) {
         const std::uint32_t u = unit(k);
         if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
-            PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
             ++k;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            PutUtf8(out, 0xFFFD); // a lone surrogate
+            AppendUtf8(out, Utf8Replacement); // a lone surrogate
         } else {
-            PutUtf8(out, u);
+            AppendUtf8(out, u);
         }
     }
     return out;

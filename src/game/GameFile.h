@@ -72,12 +72,15 @@ class TGameFile
 
     const std::string &Path() const { return FPath; }
     // Offset at which the next block goes: the end of the last whole block. A damaged tail found
-    // when the file was opened is cut off by the first append, so new blocks stay readable.
+    // when the file was opened is cut off by the first append, so new blocks stay readable; the
+    // bytes cut are first appended to DamagedTailPath(), for support staff to look into.
     std::uint64_t EndOffset() const { return FEnd; }
+    std::string DamagedTailPath() const; // the game file's path + ".damaged"
 
   private:
     TGameFile(std::string path, std::unique_ptr<TPlatformFile> file);
     std::uint32_t Append(const std::string &bytes);
+    void KeepDamagedTail(std::uint64_t size);
     bool IsBlock(std::uint32_t Offset) const;
 
     std::string FPath;

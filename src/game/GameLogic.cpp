@@ -200,7 +200,14 @@ void TGameLogic::ReadGameRules(const nlohmann::ordered_json &tournament, TGameRu
         const auto &v = Member(tournament, "timeouts");
         if (!v.is_number())
             WrongKind("timeouts", "number", v);
-        out.timeouts = v.is_number_float() ? static_cast<std::int32_t>(v.get<double>()) : v.get<std::int32_t>();
+        // Converting a double beyond the 32-bit range is undefined, and a wider integer would wrap
+        // into a nonsense count: both are refused like any other bad member.
+        const double value = v.is_number_float()      ? v.get<double>()
+                             : v.is_number_unsigned() ? static_cast<double>(v.get<std::uint64_t>())
+                                                      : static_cast<double>(v.get<std::int64_t>());
+        if (!(value > -2147483649.0 && value < 2147483648.0))
+            throw std::runtime_error("JSON member \"timeouts\": " + v.dump() + " is not a valid integer value");
+        out.timeouts = static_cast<std::int32_t>(value);
     }
     rules = out; // only a complete set of rules replaces the old one
 }

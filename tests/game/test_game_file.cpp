@@ -276,13 +276,29 @@ TEST(GameFileDamage, StopsAtTheFirstDamagedBlockAndNewBlocksStayReadable)
         }
         EXPECT_EQ(f->EndOffset(), c.damagedAt);
 
-        // The damaged tail gives way to the next block, which then reads back.
+        // The damaged tail gives way to the next block, which then reads back; the bytes cut are
+        // kept aside, since whole blocks may lie behind a single spoilt one.
         EXPECT_EQ(f->WriteActionToStream(0, Guid1, btAction, "новое"), c.damagedAt);
+        EXPECT_EQ(Read(f->DamagedTailPath()), bytes.substr(c.damagedAt));
         const TJournal after = f->ReadBlocks();
         EXPECT_FALSE(after.Damaged);
         ASSERT_EQ(after.Blocks.size(), c.blocksKept + 1);
         EXPECT_EQ(after.Blocks.back().Text, "новое");
     }
+}
+
+TEST(GameFileDamage, TailThatCannotBeKeptAsideIsNotCut)
+{
+    TTempDir dir("damage-kept");
+    const std::string path = dir / "game.bin";
+    std::string bytes = File();
+    bytes[ActionAt + 84] = 0x11; // every block behind the first one is still whole
+    Write(path, bytes);
+    TGameRecord r;
+    auto f = TGameFile::Open(path, r);
+    std::filesystem::create_directory(f->DamagedTailPath()); // no file can be written there
+    EXPECT_THROW(f->WriteActionToStream(0, Guid1, btAction, "новое"), EGameFileError);
+    EXPECT_EQ(Read(path), bytes);
 }
 
 TEST(GameFileDamage, FilesTooShortForTheRecordAreRefused)

@@ -134,9 +134,57 @@ TEST(GameLogicTick, WritesTheScoreboard)
     };
     for (const auto &[element, text] : expected)
         EXPECT_EQ(kit.Board[element], text) << element;
-    // The team line comes first, the state box after the penalty rows, the statistics last.
-    EXPECT_EQ(kit.Board.Order.front(), "ftop_l_cmd_a_name");
-    EXPECT_EQ(kit.Board.Order.back(), "fgamestat_timeouts[2]");
+}
+
+TEST(GameLogicTick, StepsRunInTheirOrderWithTheNoticesWhereTheyBelong)
+{
+    TEngineKit kit;
+    auto &r = kit.Game.R;
+    // One log for scoreboard writes and notices, so their order against each other shows.
+    kit.Game.NotifyFn = [&](const std::string &, const std::string &m, const std::string &, std::uint8_t) {
+        kit.Board.Order.push_back("notice: " + m);
+    };
+    kit.Play(1, 2639, 2639);                                              // this tick reaches the last minute
+    ASSERT_TRUE(kit.Game.AddDeletion("team-a", "pa7", false, 300, 2339)); // runs out at this tick
+    ASSERT_TRUE(kit.Game.AddDeletion("team-a", "", false, 600, 2639));
+    ASSERT_TRUE(kit.Game.AddDeletion("team-b", "pb5", false, 300, 2639));
+    kit.Game.Update();
+    const std::vector<std::string> expected = {
+        "ftop_l_cmd_a_name",
+        "fleft_l_pn_a_cmd",
+        "ftop_l_cmd_a_count",
+        "ftop_l_cmd_b_count",
+        "ftop_l_cmd_b_name",
+        "fleft_l_pn_b_cmd",
+        "notice: Игрок 7 из команды Енисей выходит после удаления",
+        "fleft_l_pn_a_num[0]",
+        "fleft_l_pn_a_time[0]",
+        "fleft_l_pn_a_time[1]",
+        "fleft_l_pn_a_num[1]",
+        "fleft_l_pn_b_time[0]",
+        "fleft_l_pn_b_num[0]",
+        "fgamehelper",
+        "fgamestate",
+        "fgametime",
+        "fgamestat_pen_time[1]",
+        "fgamestat_pen_time[2]",
+        "fgamestat_deg[1]",
+        "fgamestat_deg[2]",
+        "fgamestat_free[1]",
+        "fgamestat_free[2]",
+        "fgamestat_12m[1]",
+        "fgamestat_12m[2]",
+        "fgamestat_outgame[1]",
+        "fgamestat_outgame[2]",
+        "fgamestat_timeouts[1]",
+        "fgamestat_timeouts[2]",
+        "notice: Пошла последняя минута тайма",
+    };
+    EXPECT_EQ(kit.Board.Order, expected);
+    EXPECT_EQ(kit.Board["fleft_l_pn_a_num[0]"], "");
+    EXPECT_EQ(kit.Board["fleft_l_pn_a_num[1]"], "КШ");
+    EXPECT_EQ(kit.Board["fleft_l_pn_a_time[1]"], "09:59");
+    EXPECT_EQ(r.Team_a.Deletions[0].Active, 0);
 }
 
 // ---- notices ----

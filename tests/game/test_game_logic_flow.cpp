@@ -321,9 +321,11 @@ TEST(GameLogicRules, ReadGameRulesFillsEveryRule)
     auto t = Tournament();
     t["period_cnt"] = 2;            // a number's text is an integer too
     t["period_1_dur"] = "45 минут"; // a duration that does not parse counts as 0
+    t["timeouts"] = 3.0;            // a number written with a fraction is still a count
     TGameLogic::ReadGameRules(t, g);
     EXPECT_EQ(g.period_cnt, 2);
     EXPECT_EQ(g.period_1_dur, 0u);
+    EXPECT_EQ(g.timeouts, 3);
 }
 
 TEST(GameLogicRules, ReadGameRulesRefusesMissingOrMistypedMembers)
@@ -338,7 +340,7 @@ TEST(GameLogicRules, ReadGameRulesRefusesMissingOrMistypedMembers)
         {"period_cnt", nullptr, true},    {"period_cnt", "три", false},       {"period_cnt", 2.5, false},
         {"period_cnt", nullptr, false},   {"period_2_dur", nullptr, true},    {"period_2_dur", 2700, false},
         {"overtime", "true", false},      {"exit_deleted_on_goal", 1, false}, {"timeouts", "2", false},
-        {"deletes_b_dur", nullptr, true},
+        {"deletes_b_dur", nullptr, true}, {"timeouts", 1e20, false},          {"timeouts", 4294967298LL, false},
     };
     for (const Case &c : cases) {
         auto t = Tournament();

@@ -26,6 +26,10 @@ TEST(ShortString, UnmappableCharactersBecomeQuestionMarksAndBadLengthIsClamped)
     TShortString<10> s{};
     s.Set("a€b😀");
     EXPECT_EQ(s.Get(), "a€b?");
+    // An overlong form of "/" is malformed, not a way to smuggle ASCII in: each byte gives a "?".
+    s.Set("a\xC0\xAF"
+          "b");
+    EXPECT_EQ(s.Get(), "a??b");
     s.len = 200; // as a damaged file could hold
     EXPECT_EQ(s.Raw().size(), 10u);
 }
