@@ -1,6 +1,10 @@
 // Records over HTTP: authorization, create / read / merge / delete, references, refused bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "server/ApiClient.h"
 
 using namespace hockeys::test;
@@ -226,9 +230,19 @@ TEST_F(Records, UnknownAddressesAndMethodsAnswerWithText)
     EXPECT_EQ(api.Delete("/apiv1/persons").status, 405);
     EXPECT_EQ(api.Get("/apiv1/seasons?&&").status, 200); // still serving
 
-    // One line per request on standard error: method, address, status, milliseconds.
-    const std::string log = server->log();
-    for (const char *line : {"GET /apiv1/persons/a/b 404 ", "DELETE /apiv1/persons 405 ", "GET /apiv1/seasons?&& 200 "})
+    // One line per request on standard error: method, address, status, milliseconds. The line is
+    // written once the answer has gone out, so the last one may still be on its way.
+    const char *const lines[] = {"GET /apiv1/persons/a/b 404 ", "DELETE /apiv1/persons 405 ",
+                                 "GET /apiv1/seasons?&& 200 "};
+    std::string log;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        log = server->log();
+        if (std::all_of(std::begin(lines), std::end(lines),
+                        [&](const char *line) { return log.find(line) != std::string::npos; }))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (const char *line : lines)
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
 }
 
