@@ -495,7 +495,7 @@ TEST(BuildEvent, TimeEventsReadTheStateBeforeAndApplyInOrder)
         auto resume = kit.Sel(ekTime);
         resume.MatchEvent = 13;
         const auto rec = TJSON::parse(kit.Build(resume));
-        EXPECT_EQ(rec["match_event"], "Матч возобновлен");
+        EXPECT_EQ(rec.value("match_event", ""), "Матч возобновлен");
         EXPECT_EQ(kit.Game.R.State, gsPlaying);
         const std::uint32_t total = kit.Game.R.TotalGameTime, period = kit.Game.R.PeriodTime;
         kit.Ticks(3);
