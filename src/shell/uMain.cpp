@@ -11,6 +11,7 @@
 #include "framework/QtListTargets.h"
 #include "framework/QtSettingsStore.h"
 #include "framework/RegSettings.h"
+#include "shell/MessageService.h"
 
 namespace {
 
@@ -25,18 +26,18 @@ TfMain::TfMain(QWidget *parent)
     : QMainWindow(parent),
       FTransport(std::make_unique<QtHttpTransport>()),
       FHttp(std::make_unique<THttpClient>(*FTransport)),
-      FTournaments(std::make_unique<TEntryRecordClass>(true))
+      FTournaments(std::make_unique<TEntryRecordClass>(true)),
+      FMessages(std::make_unique<TQtMessageService>()),
+      FStore(std::make_unique<TQtSettingsStore>()),
+      FSettings(std::make_unique<TRegSettings>(*FStore))
 {
+    SetMainForm(this);
     setWindowTitle(QStringLiteral("hockeys — секретарь матча"));
     resize(960, 600);
 
-    TQtSettingsStore store;
-    TRegSettings settings(store);
-    settings.OpenSettingsKey("HKEY_CURRENT_USER", "Software\\ZN\\hockeys");
-    FHttp->BaseAddress = settings.ReadStringSetting("backend_path", "");
-    FHttp->OnParseErrors = [this](const std::string &Error, const std::string &) {
-        FLastError = FromUtf8(Error).trimmed();
-    };
+    FSettings->OpenSettingsKey(SettingsRoot, SettingsKey);
+    FHttp->BaseAddress = FSettings->ReadStringSetting("backend_path", "");
+    FHttp->OnParseErrors = [this](const std::string &Error, const std::string &Extra) { ParseErrors(Error, Extra); };
 
     FTournaments->SetCollectionName("tournaments");
     FTournaments->SetDescription("Турниры");
@@ -79,7 +80,23 @@ TfMain::TfMain(QWidget *parent)
                              : QStringLiteral("Сервер лиги: %1").arg(FromUtf8(FHttp->BaseAddress)));
 }
 
-TfMain::~TfMain() = default;
+TfMain::~TfMain()
+{
+    if (HasMainForm() && &::MainForm() == this)
+        SetMainForm(nullptr);
+}
+
+void TfMain::ParseErrors(const std::string &ErrorMessage, const std::string &)
+{
+    FLastError = FromUtf8(ErrorMessage).trimmed();
+}
+
+void TfMain::PrintProtocol(const std::string &) {}
+
+void TfMain::DefaultMapData(int Index, const TJSON &Input, std::string &Result)
+{
+    FTournaments->FormatValue(Index, Input, Result);
+}
 
 void TfMain::LoadTournaments()
 {

@@ -8,13 +8,17 @@
 
 #include <memory>
 
+#include "shell/MainForm.h"
+
 class QLabel;
 class QTreeWidget;
 class QtHttpTransport;
 class THttpClient;
 class TEntryRecordClass;
+class TMessageService;
+class TSettingsStore;
 
-class TfMain : public QMainWindow
+class TfMain : public QMainWindow, public TMainForm
 {
     Q_OBJECT
 
@@ -22,7 +26,13 @@ class TfMain : public QMainWindow
     explicit TfMain(QWidget *parent = nullptr);
     ~TfMain() override;
 
-    THttpClient &MainHTTP() { return *FHttp; }
+    THttpClient &MainHTTP() override { return *FHttp; }
+    void ParseErrors(const std::string &ErrorMessage, const std::string &ExtraErrorInfo) override;
+    void PrintProtocol(const std::string &ProtocolID) override;
+    void DefaultMapData(int Index, const TJSON &Input, std::string &Result) override;
+    TMessageService &Messages() override { return *FMessages; }
+    TRegSettings &Settings() override { return *FSettings; }
+    QWidget *Window() override { return this; }
 
   public slots:
     void LoadTournaments();
@@ -31,6 +41,9 @@ class TfMain : public QMainWindow
     std::unique_ptr<QtHttpTransport> FTransport;
     std::unique_ptr<THttpClient> FHttp;
     std::unique_ptr<TEntryRecordClass> FTournaments;
+    std::unique_ptr<TMessageService> FMessages;
+    std::unique_ptr<TSettingsStore> FStore;
+    std::unique_ptr<TRegSettings> FSettings;
     QLabel *FServerLine = nullptr;
     QLabel *FStatus = nullptr;
     QTreeWidget *FList = nullptr;

@@ -1,0 +1,7 @@
+#pragma once
+
+// The one font choice every window applies when it is created.
+
+class QWidget;
+
+void ApplyFontChoice(QWidget *Window);
