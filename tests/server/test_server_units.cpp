@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "server/Database.h"
 #include "server/Records.h"
@@ -126,6 +128,32 @@ TEST_F(StoredRecords, AreAnsweredAsTheirExpansionIsWritten)
                   ExpandRecord(schema, id, json::parse(body), slow).dump(-1, ' ', false, json::error_handler_t::replace))
             << collection << " " << body;
     }
+}
+
+TEST_F(StoredRecords, ReadersNeitherWaitForAWriterNorSeeWhatItHasNotCommitted)
+{
+    const std::string id = Add("teams", {{"name", "Старое имя"}});
+    std::promise<void> inside, release;
+    std::thread writer([&] {
+        db->Transaction([&] {
+            db->Update("teams", id, {{"name", "Новое имя"}});
+            inside.set_value();
+            release.get_future().wait();
+        });
+    });
+    inside.get_future().wait();
+    auto read = std::async(std::launch::async, [&] {
+        std::optional<std::string> name;
+        db->Snapshot([&] { name = db->NameOf("teams", id); });
+        return name;
+    });
+    const bool answered = read.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    release.set_value();
+    writer.join();
+    ASSERT_TRUE(answered) << "the read waited for the writer";
+    EXPECT_EQ(read.get(), "Старое имя");
+    // Once committed, the change is what every read sees, also a read of a name read before.
+    EXPECT_EQ(db->NameOf("teams", id), "Новое имя");
 }
 
 } // namespace
