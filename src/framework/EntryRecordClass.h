@@ -167,6 +167,9 @@ class TEntryRecordClass
     // The display text of the value at row position Index, by the column's FormatName (the plain
     // text when the column has no definition or no format). This is the main window's DefaultMapData.
     void FormatValue(int Index, const TJSON &Input, std::string &Result) const;
+    // The same as a TMapMethod: Result arrives holding the value's plain text (the pouring made it
+    // once), so only a column with a format touches it. Pouring with this turns each cell to text once.
+    void MapValue(int Index, const TJSON &Input, std::string &Result) const;
 
   private:
     std::string FCollectionName;

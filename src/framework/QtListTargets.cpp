@@ -4,6 +4,17 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+// What a widget's loads share, kept as a small child object of the widget: the number of its
+// latest load and the descriptor last applied. A plain member read per row, where a dynamic
+// property would be looked up by name and wrapped in a QVariant every time.
+class TLoadState : public QObject
+{
+  public:
+    using QObject::QObject;
+    unsigned Latest = 0;
+    const TEntryRecordClass *Descriptor = nullptr;
+};
+
 namespace {
 QString Text(const std::string &s)
 {
@@ -15,21 +26,26 @@ Qt::Alignment Align(int flags)
     return Qt::Alignment(QFlag(flags));
 }
 
-const char *DescriptorProperty = "entryRecordClass";
-const char *LoadNumberProperty = "entryLoadNumber";
+TLoadState *LoadStateOf(const QObject *Widget, bool create)
+{
+    if (!Widget)
+        return nullptr;
+    for (QObject *child : Widget->children())
+        if (auto *state = dynamic_cast<TLoadState *>(child))
+            return state;
+    return create ? new TLoadState(const_cast<QObject *>(Widget)) : nullptr;
+}
 
 unsigned LatestLoadOf(const QObject *Widget)
 {
-    return Widget ? Widget->property(LoadNumberProperty).toUInt() : 0;
+    const TLoadState *state = LoadStateOf(Widget, false);
+    return state ? state->Latest : 0;
 }
 
 unsigned BeginLoadOn(QObject *Widget)
 {
-    if (!Widget)
-        return 0;
-    const unsigned load = LatestLoadOf(Widget) + 1;
-    Widget->setProperty(LoadNumberProperty, load);
-    return load;
+    TLoadState *state = LoadStateOf(Widget, true);
+    return state ? ++state->Latest : 0;
 }
 
 Qt::Alignment AlignmentOf(TAlignment a)
@@ -83,6 +99,11 @@ TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item)
 
 TQtListRow::TQtListRow(TKeyedTreeItem *Item) : FItem(Item), FView(Item->treeWidget()), FInView(!FView.isNull()) {}
 
+TQtListRow::TQtListRow(TKeyedTreeItem *Item, QTreeWidget *View, bool Aligned)
+    : FItem(Item), FView(View), FInView(View != nullptr), FAligned(Aligned)
+{
+}
+
 bool TQtListRow::IsGone() const
 {
     // Compares pointers only: the item may already be deleted.
@@ -105,6 +126,8 @@ void TQtListRow::AddSubItem(const std::string &Text_)
 {
     ++FSubItems;
     FItem->setText(FSubItems, Text(Text_));
+    if (FAligned)
+        return; // its list set every column's alignment when it made the row
     if (QTreeWidget *view = FItem->treeWidget())
         if (const QTreeWidgetItem *header = view->headerItem(); FSubItems < view->columnCount())
             FItem->setTextAlignment(FSubItems, Align(header->textAlignment(FSubItems)));
@@ -114,29 +137,40 @@ TQtListView::TQtListView(QTreeWidget *View) : FView(View) {}
 
 TQtListView::~TQtListView() = default;
 
+TLoadState *TQtListView::State() const
+{
+    if (!FState && FView)
+        FState = LoadStateOf(FView.data(), true);
+    return FState.data();
+}
+
 unsigned TQtListView::BeginLoad()
 {
-    return BeginLoadOn(FView.data());
+    TLoadState *state = State();
+    return state ? ++state->Latest : 0;
 }
 
 unsigned TQtListView::LatestLoad() const
 {
-    return LatestLoadOf(FView.data());
+    const TLoadState *state = State();
+    return state ? state->Latest : 0;
 }
 
 void TQtListView::SetDescriptor(const TEntryRecordClass *Descriptor)
 {
-    if (FView)
-        FView->setProperty(DescriptorProperty, QVariant::fromValue(reinterpret_cast<quintptr>(Descriptor)));
+    if (TLoadState *state = State())
+        state->Descriptor = Descriptor;
 }
 
 const TEntryRecordClass *TQtListView::DescriptorOf(const QTreeWidget *View)
 {
-    return reinterpret_cast<const TEntryRecordClass *>(View->property(DescriptorProperty).value<quintptr>());
+    const TLoadState *state = LoadStateOf(View, false);
+    return state ? state->Descriptor : nullptr;
 }
 
 void TQtListView::ClearColumns()
 {
+    FAlignments.clear();
     if (!FView)
         return;
     FView->setColumnCount(0);
@@ -163,17 +197,30 @@ void TQtListView::AddColumn(const TColumnDef &Def)
     FView->setColumnHidden(column, Def.Width == 0 && !Def.AutoSize);
     FView->header()->setSectionResizeMode(column, Def.AutoSize ? QHeaderView::Stretch : QHeaderView::Interactive);
     FView->header()->setStretchLastSection(false);
+    FAlignments.clear(); // read again from the header with the next row
 }
 
 TListRow &TQtListView::AddRow()
 {
-    auto *item = new TKeyedTreeItem(FView.data());
-    if (!FView) // the view is gone: the row goes nowhere, but must not leak
+    if (!FView) { // the view is gone: the row goes nowhere, but must not leak
+        auto *item = new TKeyedTreeItem();
         FOrphans.emplace_back(item);
-    if (FView)
-        for (int c = 0; c < FView->columnCount(); ++c)
-            item->setTextAlignment(c, Align(FView->headerItem()->textAlignment(c)));
-    FRows.push_back(std::make_unique<TQtListRow>(item));
+        FRows.push_back(std::make_unique<TQtListRow>(item));
+        return *FRows.back();
+    }
+    // The columns' alignment is read from the header once per load, not once per cell; it is
+    // given to the item before the item joins the view, so setting it signals nothing.
+    const int columns = FView->columnCount();
+    if (FAlignments.size() != static_cast<std::size_t>(columns)) {
+        FAlignments.clear();
+        for (int c = 0; c < columns; ++c)
+            FAlignments.push_back(Align(FView->headerItem()->textAlignment(c)));
+    }
+    auto *item = new TKeyedTreeItem();
+    for (int c = 0; c < columns; ++c)
+        item->setTextAlignment(c, FAlignments[static_cast<std::size_t>(c)]);
+    FView->addTopLevelItem(item);
+    FRows.push_back(std::make_unique<TQtListRow>(item, FView.data(), true));
     return *FRows.back();
 }
 

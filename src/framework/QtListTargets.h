@@ -47,6 +47,8 @@ class TQtListRow : public TListRow
 {
   public:
     explicit TQtListRow(TKeyedTreeItem *Item);
+    // A row its list just made in View, every column already aligned as the header says.
+    TQtListRow(TKeyedTreeItem *Item, QTreeWidget *View, bool Aligned);
     bool IsGone() const override;
     void SetCaption(const std::string &Text) override;
     void ClearSubItems() override;
@@ -57,8 +59,11 @@ class TQtListRow : public TListRow
     TKeyedTreeItem *FItem;
     QPointer<QTreeWidget> FView;
     bool FInView;
+    bool FAligned = false;
     int FSubItems = 0;
 };
+
+class TLoadState;
 
 class TQtListView : public TListViewTarget
 {
@@ -79,7 +84,11 @@ class TQtListView : public TListViewTarget
     static const TEntryRecordClass *DescriptorOf(const QTreeWidget *View);
 
   private:
+    TLoadState *State() const;
+
     QPointer<QTreeWidget> FView;
+    mutable QPointer<TLoadState> FState; // found or made on the view at first use
+    std::vector<Qt::Alignment> FAlignments; // of the view's columns, read once per load
     std::vector<std::unique_ptr<TQtListRow>> FRows;
     std::vector<std::unique_ptr<TKeyedTreeItem>> FOrphans;
 };

@@ -18,6 +18,10 @@ TEST(KestalJSON, KindAndTextOfValues)
         {"17", jvOther, "17"},         {"-2.5", jvOther, "-2.5"},
         {"true", jvOther, "true"},     {"false", jvOther, "false"},
         {"null", jvOther, "null"},     {R"("Иван")", jvString, "Иван"},
+        {"-17", jvOther, "-17"},       {"0", jvOther, "0"},
+        {"18446744073709551615", jvOther, "18446744073709551615"},
+        {"-9223372036854775808", jvOther, "-9223372036854775808"},
+        {"1e3", jvOther, "1000.0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Json);
