@@ -220,6 +220,11 @@ void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string
     const TJSON &rows = JSONAsArray(Array);
     if (!IsCurrent(Target, Load))
         return;
+    struct TEndRows
+    {
+        TRowTarget &Target;
+        ~TEndRows() { Target.EndRows(); }
+    } endRows{Target};
     if (auto *list = dynamic_cast<TListViewTarget *>(&Target)) {
         const TRowFields fields(Columns);
         for (const TJSON &element : rows) {

@@ -82,6 +82,10 @@ class TRowTarget
     virtual bool IsGone() const { return false; }
     virtual unsigned BeginLoad() { return ++FLoads; }
     virtual unsigned LatestLoad() const { return FLoads; }
+    // A pouring ended (all rows given, stopped or failed). A target that holds its latest row back
+    // until the row is complete (a list widget, where each change of a shown row costs a signal)
+    // shows it now.
+    virtual void EndRows() {}
 
   private:
     unsigned FLoads = 0;

@@ -48,6 +48,8 @@ unsigned BeginLoadOn(QObject *Widget)
     return state ? ++state->Latest : 0;
 }
 
+constexpr Qt::Alignment DefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
 Qt::Alignment AlignmentOf(TAlignment a)
 {
     switch (a) {
@@ -56,27 +58,31 @@ Qt::Alignment AlignmentOf(TAlignment a)
     case taCenter:
         return Qt::AlignCenter;
     default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        return DefaultAlignment;
     }
 }
 } // namespace
 
 TEntryKey &TKeyedTreeItem::EnsureKey()
 {
-    if (!FKey)
-        SetOwnedKey(std::make_unique<TEntryKey>());
+    if (!FKey) {
+        FInlineKey.emplace(); // held in the item itself: one allocation less per row
+        FKey = &*FInlineKey;
+    }
     return *FKey;
 }
 
 void TKeyedTreeItem::SetOwnedKey(std::unique_ptr<TEntryKey> Key)
 {
     FOwned = std::move(Key);
+    FInlineKey.reset();
     FKey = FOwned.get();
 }
 
 void TKeyedTreeItem::ReferToKey(TEntryKey *Key)
 {
     FOwned.reset();
+    FInlineKey.reset();
     FKey = Key;
 }
 
@@ -85,7 +91,8 @@ TKeyedTreeItem *TKeyedTreeItem::CopyReferring() const
     auto *copy = new TKeyedTreeItem();
     for (int c = 0; c < columnCount(); ++c) {
         copy->setText(c, text(c));
-        copy->setTextAlignment(c, Align(textAlignment(c)));
+        if (const QVariant a = data(c, Qt::TextAlignmentRole); a.isValid())
+            copy->setData(c, Qt::TextAlignmentRole, a);
     }
     copy->ReferToKey(FKey);
     return copy;
@@ -100,7 +107,7 @@ TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item)
 TQtListRow::TQtListRow(TKeyedTreeItem *Item) : FItem(Item), FView(Item->treeWidget()), FInView(!FView.isNull()) {}
 
 TQtListRow::TQtListRow(TKeyedTreeItem *Item, QTreeWidget *View, bool Aligned)
-    : FItem(Item), FView(View), FInView(View != nullptr), FAligned(Aligned)
+    : FItem(Item), FView(View), FInView(View != nullptr), FAligned(Aligned), FFresh(Aligned)
 {
 }
 
@@ -112,11 +119,16 @@ bool TQtListRow::IsGone() const
 
 void TQtListRow::SetCaption(const std::string &Text_)
 {
+    FFresh = false;
     FItem->setText(0, Text(Text_));
 }
 
 void TQtListRow::ClearSubItems()
 {
+    if (FFresh) { // a row just made has no texts to clear
+        FSubItems = 0;
+        return;
+    }
     for (int c = FItem->columnCount() - 1; c >= 1; --c)
         FItem->setText(c, QString());
     FSubItems = 0;
@@ -124,6 +136,7 @@ void TQtListRow::ClearSubItems()
 
 void TQtListRow::AddSubItem(const std::string &Text_)
 {
+    FFresh = false;
     ++FSubItems;
     FItem->setText(FSubItems, Text(Text_));
     if (FAligned)
@@ -135,7 +148,10 @@ void TQtListRow::AddSubItem(const std::string &Text_)
 
 TQtListView::TQtListView(QTreeWidget *View) : FView(View) {}
 
-TQtListView::~TQtListView() = default;
+TQtListView::~TQtListView()
+{
+    EndRows();
+}
 
 TLoadState *TQtListView::State() const
 {
@@ -180,6 +196,7 @@ void TQtListView::ClearColumns()
 void TQtListView::ClearRows()
 {
     FRows.clear();
+    FPending.clear();
     if (FView)
         FView->clear();
 }
@@ -205,23 +222,46 @@ TListRow &TQtListView::AddRow()
     if (!FView) { // the view is gone: the row goes nowhere, but must not leak
         auto *item = new TKeyedTreeItem();
         FOrphans.emplace_back(item);
-        FRows.push_back(std::make_unique<TQtListRow>(item));
-        return *FRows.back();
+        return FRows.emplace_back(item);
     }
-    // The columns' alignment is read from the header once per load, not once per cell; it is
-    // given to the item before the item joins the view, so setting it signals nothing.
+    // Rows are filled before they join the view, and join it a batch at a time: changing an item
+    // the view shows signals the view for every cell, and each insertion is a signal of its own.
+    if (FPending.size() >= PendingBatch || (!FPending.empty() && LatestLoad() != FPendingLoad))
+        EndRows();
+    // The columns' alignment is read from the header once per load, not once per cell.
     const int columns = FView->columnCount();
     if (FAlignments.size() != static_cast<std::size_t>(columns)) {
         FAlignments.clear();
         for (int c = 0; c < columns; ++c)
             FAlignments.push_back(Align(FView->headerItem()->textAlignment(c)));
     }
-    auto *item = new TKeyedTreeItem();
+    auto item = std::make_unique<TKeyedTreeItem>();
+    // Left and centred vertically is how a cell without an alignment of its own is drawn anyway.
     for (int c = 0; c < columns; ++c)
-        item->setTextAlignment(c, FAlignments[static_cast<std::size_t>(c)]);
-    FView->addTopLevelItem(item);
-    FRows.push_back(std::make_unique<TQtListRow>(item, FView.data(), true));
-    return *FRows.back();
+        if (const Qt::Alignment a = FAlignments[static_cast<std::size_t>(c)]; a != DefaultAlignment)
+            item->setTextAlignment(c, a);
+    FPendingLoad = LatestLoad();
+    TQtListRow &row = FRows.emplace_back(item.get(), FView.data(), true);
+    FPending.push_back(std::move(item));
+    return row;
+}
+
+void TQtListView::EndRows()
+{
+    if (FPending.empty())
+        return;
+    // A load begun meanwhile (while events were processed) owns the view now: the rows are dropped.
+    if (FView && LatestLoad() == FPendingLoad) {
+        QList<QTreeWidgetItem *> items;
+        items.reserve(static_cast<qsizetype>(FPending.size()));
+        for (auto &item : FPending)
+            items.append(item.release());
+        FView->addTopLevelItems(items);
+    } else {
+        for (auto &item : FPending)
+            FOrphans.push_back(std::move(item));
+    }
+    FPending.clear();
 }
 
 TQtTreeNode::TQtTreeNode(QTreeWidgetItem *Node) : FNode(Node), FTree(Node->treeWidget()) {}

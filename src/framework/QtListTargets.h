@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QTreeWidgetItem>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/EntryRecordClass.h"
@@ -35,6 +37,7 @@ class TKeyedTreeItem : public QTreeWidgetItem
 
   private:
     std::unique_ptr<TEntryKey> FOwned;
+    std::optional<TEntryKey> FInlineKey;
     TEntryKey *FKey = nullptr;
 };
 
@@ -60,6 +63,7 @@ class TQtListRow : public TListRow
     QPointer<QTreeWidget> FView;
     bool FInView;
     bool FAligned = false;
+    bool FFresh = false; // made by its list and given no text yet
     int FSubItems = 0;
 };
 
@@ -79,6 +83,7 @@ class TQtListView : public TListViewTarget
     void ClearRows() override;
     void AddColumn(const TColumnDef &Def) override;
     TListRow &AddRow() override;
+    void EndRows() override;
 
     // The descriptor last applied to the view by FillListColumns, or nullptr.
     static const TEntryRecordClass *DescriptorOf(const QTreeWidget *View);
@@ -89,7 +94,10 @@ class TQtListView : public TListViewTarget
     QPointer<QTreeWidget> FView;
     mutable QPointer<TLoadState> FState; // found or made on the view at first use
     std::vector<Qt::Alignment> FAlignments; // of the view's columns, read once per load
-    std::vector<std::unique_ptr<TQtListRow>> FRows;
+    std::deque<TQtListRow> FRows; // a deque: the references AddRow gave stay valid
+    static constexpr std::size_t PendingBatch = 64;
+    std::vector<std::unique_ptr<TKeyedTreeItem>> FPending; // the latest rows, joining the view together
+    unsigned FPendingLoad = 0;                              // the load they belong to
     std::vector<std::unique_ptr<TKeyedTreeItem>> FOrphans;
 };
 
