@@ -35,8 +35,7 @@ inline double Median(std::vector<double> v)
 }
 
 // Both callables return the seconds of the part they time. One unmeasured pair warms up first.
-template <typename Project, typename Baseline>
-TPairedFigure RunPairs(int pairs, Project project, Baseline baseline)
+template <typename Project, typename Baseline> TPairedFigure RunPairs(int pairs, Project project, Baseline baseline)
 {
     project();
     baseline();

@@ -92,12 +92,12 @@ class TQtListView : public TListViewTarget
     TLoadState *State() const;
 
     QPointer<QTreeWidget> FView;
-    mutable QPointer<TLoadState> FState; // found or made on the view at first use
+    mutable QPointer<TLoadState> FState;    // found or made on the view at first use
     std::vector<Qt::Alignment> FAlignments; // of the view's columns, read once per load
-    std::deque<TQtListRow> FRows; // a deque: the references AddRow gave stay valid
+    std::deque<TQtListRow> FRows;           // a deque: the references AddRow gave stay valid
     static constexpr std::size_t PendingBatch = 64;
     std::vector<std::unique_ptr<TKeyedTreeItem>> FPending; // the latest rows, joining the view together
-    unsigned FPendingLoad = 0;                              // the load they belong to
+    unsigned FPendingLoad = 0;                             // the load they belong to
     std::vector<std::unique_ptr<TKeyedTreeItem>> FOrphans;
 };
 

@@ -266,7 +266,8 @@ std::uint32_t TGameFile::Append(const std::string &bytes, TFlush flush)
     if (flush == TFlush::Now)
         FFile->Flush();
     FEnd += bytes.size();
-    FBlocks.push_back({offset, static_cast<std::uint32_t>(bytes.size()), LoadU32(reinterpret_cast<const unsigned char *>(bytes.data()) + 4),
+    FBlocks.push_back({offset, static_cast<std::uint32_t>(bytes.size()),
+                       LoadU32(reinterpret_cast<const unsigned char *>(bytes.data()) + 4),
                        static_cast<std::uint8_t>(bytes[BlockTypeOffset])});
     return offset;
 }

@@ -115,7 +115,7 @@ class TGameFile
     std::string FPath;
     std::unique_ptr<TPlatformFile> FFile;
     std::uint64_t FEnd = 0;
-    std::vector<TBlock> FBlocks; // every whole block, ascending: the only offsets GetData/SetBlockType take
+    std::vector<TBlock> FBlocks;     // every whole block, ascending: the only offsets GetData/SetBlockType take
     std::optional<TDamage> FDamaged; // the damaged tail found on opening, until an append cuts it
 };
 
