@@ -356,6 +356,16 @@ void TRosterGrid::SetStretchColumn(int Col)
     horizontalHeader()->setSectionResizeMode(Col, QHeaderView::Stretch);
 }
 
+bool TRosterGrid::IsRowEmpty(int Row) const
+{
+    for (int c = FFixedCols; c < columnCount(); ++c) {
+        const TRosterCell cell = Cell(c, Row);
+        if (!cell.Text.empty() || cell.Record || cell.Marked)
+            return false;
+    }
+    return true;
+}
+
 bool TRosterGrid::IsTypable(int Col) const
 {
     return Col >= FFixedCols && Col < columnCount() && IsTextColumn(ColumnDef(Col));
@@ -395,6 +405,7 @@ bool TRosterGrid::EditCell(int Col, int Row)
 
 void TRosterGrid::StartEditingRow(int Row, bool FromStart)
 {
+    FFreshRow = Row;
     const std::vector<int> order = TypingOrder();
     int col = currentColumn();
     if (FromStart || !IsTypable(col))
@@ -436,6 +447,8 @@ void TRosterGrid::CommitText(int Col, int Row, const QString &Text)
     cell.Text = text;
     SetCell(Col, Row, cell);
     StoreCell(*this, Col, Row);
+    if (Row == FFreshRow)
+        FFreshRow = 0;
     emit CellCommitted(Col, Row);
     if (lookup) {
         FPendingLookupCol = Col;
@@ -452,6 +465,14 @@ void TRosterGrid::closeEditor(QWidget *Editor, QAbstractItemDelegate::EndEditHin
     const bool ownMove = Hint == QAbstractItemDelegate::EditNextItem || Hint == QAbstractItemDelegate::EditPreviousItem;
     QTableWidget::closeEditor(Editor, ownMove ? QAbstractItemDelegate::NoHint : Hint);
     QPointer<TRosterGrid> self(this);
+    if (Hint == QAbstractItemDelegate::RevertModelCache && row == FFreshRow && row == RowCount() - 1 &&
+        IsRowEmpty(row)) {
+        // A row asked for and left without typing a thing goes again: Enter after the last player
+        // followed by Escape must not leave an empty player behind to block the save.
+        FFreshRow = 0;
+        emit RemoveRequested(row);
+        return;
+    }
     if (FPendingLookupCol >= 0) {
         const int lookupCol = FPendingLookupCol;
         const int lookupRow = FPendingLookupRow;

@@ -97,7 +97,7 @@ class TRosterGrid : public QTableWidget, public TRosterGridModel
     // A new row is asked for (Insert, Down on the last row while no cell is edited, Enter in the
     // last row's last typing cell). FromEnter: typing goes on at the start of the new row.
     void AppendRequested(bool FromEnter);
-    // Ctrl+Delete on a row.
+    // Ctrl+Delete on a row, or Escape in a row just asked for before anything was typed into it.
     void RemoveRequested(int Row);
     // A cell's edit was committed and stored (any kind but check and radio).
     void CellCommitted(int Col, int Row);
@@ -132,6 +132,7 @@ class TRosterGrid : public QTableWidget, public TRosterGridModel
 
     QTableWidgetItem *Item(int Col, int Row, bool Create) const;
     bool IsTypable(int Col) const;
+    bool IsRowEmpty(int Row) const;
     std::vector<int> TypingOrder() const;
     // Called by the delegate: the editor's text is committed into the cell.
     void CommitText(int Col, int Row, const QString &Text);
@@ -156,4 +157,5 @@ class TRosterGrid : public QTableWidget, public TRosterGridModel
     int FEditCol = -1;
     int FEditRow = -1;
     QPointer<QWidget> FEditor;
+    int FFreshRow = 0; // the row typing was started in after it was asked for, until typed into
 };

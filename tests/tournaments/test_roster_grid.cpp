@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "Screenshots.h"
 #include "tournaments/ApplicationRecord.h"
 #include "tournaments/RosterGrid.h"
 
@@ -58,6 +59,8 @@ struct TRosterBench
             const int row = AddRosterRow(*Grid, application::NumberColumn);
             Grid->StartEditingRow(row, fromEnter);
         });
+        QObject::connect(Grid, &TRosterGrid::RemoveRequested, Grid,
+                         [this](int row) { RemoveRosterRow(*Grid, row, application::NumberColumn); });
         QObject::connect(Grid, &TRosterGrid::LookupCommitted, Grid, [this](int col, int row) {
             if (!ResolveLookupCell(*Grid, col, row, *Grid->ColumnDef(col)->Names))
                 ++Unresolved;
@@ -70,6 +73,7 @@ struct TRosterBench
     bool Show()
     {
         Window.show();
+        Window.activateWindow(); // no window manager under Xvfb does it for us
         Grid->setFocus();
         return QTest::qWaitForWindowActive(&Window);
     }
@@ -119,6 +123,8 @@ class TestRosterGrid : public QObject
             // Four letters and the name is completed inline; Tab takes it and goes to the number.
             Type(QString::fromUtf8(Surnames[i]).left(4).toLower());
             QCOMPARE(Editor()->text().toLower(), (QString::fromUtf8(Surnames[i]) + QStringLiteral(" Иван")).toLower());
+            if (i == 13)
+                Screenshot(QStringLiteral("roster-grid-typing"));
             Key(Qt::Key_Tab);
             QTRY_COMPARE(bench.Grid->currentColumn(), application::ShirtColumn);
             QVERIFY(Editor());
@@ -126,7 +132,10 @@ class TestRosterGrid : public QObject
             Key(Qt::Key_Return); // the next row appears, typing goes on in its name cell
         }
         QTRY_COMPARE(bench.Rows().size(), 26u);
+        Screenshot(QStringLiteral("roster-grid-25"));
+        // Escape in the new, untouched row takes it away again.
         Key(Qt::Key_Escape);
+        QTRY_COMPARE(bench.Rows().size(), 25u);
         QCOMPARE(bench.Unresolved, 0);
         QCOMPARE(bench.Appends, 26);
 
@@ -136,9 +145,9 @@ class TestRosterGrid : public QObject
             QCOMPARE(row[1].Text, std::to_string(i + 2));
             QCOMPARE(row[2].Record->ID(), "p-" + std::to_string(i + 1));
         }
-        // The 26th row is still empty: the save refuses it.
         TKestalArray teams, players;
-        QVERIFY_THROWS_EXCEPTION(ERosterError, RosterToJSON(bench.Teams, *bench.Grid, teams, players));
+        RosterToJSON(bench.Teams, *bench.Grid, teams, players);
+        QCOMPARE(players.Items.size(), 25u);
     }
 
     void savesWhatWasTyped()
@@ -192,6 +201,25 @@ class TestRosterGrid : public QObject
         QVERIFY(!bench.Rows()[1][2].Record);
     }
 
+    void escapeTakesAwayOnlyAnUntouchedNewRow()
+    {
+        TRosterBench bench;
+        QVERIFY(bench.Show());
+        Key(Qt::Key_Insert);
+        QTRY_VERIFY(Editor());
+        Key(Qt::Key_Escape);
+        QCOMPARE(bench.Rows().size(), 0u);
+
+        Key(Qt::Key_Insert);
+        QTRY_VERIFY(Editor());
+        Type(QStringLiteral("Гус"));
+        Key(Qt::Key_Tab);
+        QTRY_COMPARE(bench.Grid->currentColumn(), application::ShirtColumn);
+        Key(Qt::Key_Escape); // the number is dropped, the player stays
+        QCOMPARE(bench.Rows().size(), 1u);
+        QCOMPARE(bench.Rows()[0][2].Text, std::string("Гусев Иван"));
+    }
+
     void completionOnlyInTheLookupColumn()
     {
         TRosterBench bench;
@@ -228,6 +256,9 @@ class TestRosterGrid : public QObject
         QVERIFY(bench.Show());
         Key(Qt::Key_Insert);
         QTRY_VERIFY(Editor());
+        Type(QStringLiteral("Гус"));
+        Key(Qt::Key_Tab);
+        QTRY_COMPARE(bench.Grid->currentColumn(), application::ShirtColumn);
         Key(Qt::Key_Down); // while editing: no new row
         Key(Qt::Key_Escape);
         QCOMPARE(bench.Appends, 1);
@@ -283,6 +314,7 @@ class TestRosterGrid : public QObject
         window.resize(300, 200);
         grid.resize(300, 200);
         window.show();
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         grid.setFocus();
 
