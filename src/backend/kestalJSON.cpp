@@ -126,6 +126,36 @@ TJSON ParseJSON(const std::string &Text)
     }
 }
 
+int JSONNestingDepth(const std::string &Text, int Limit)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character, a quote included
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > Limit)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+TJSON ParseJSONLimited(const std::string &Text, int MaxDepth)
+{
+    if (JSONNestingDepth(Text, MaxDepth) > MaxDepth)
+        throw EJSONParseError("Invalid JSON: nested deeper than " + std::to_string(MaxDepth) + " levels");
+    return ParseJSON(Text);
+}
+
 std::string JSONKindName(const TJSON &Value)
 {
     switch (Value.type()) {

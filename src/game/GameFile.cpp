@@ -24,9 +24,14 @@ void StoreU32(std::string &out, std::uint32_t v)
         out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+bool IsTextType(std::uint8_t t)
+{
+    return t == btAction || t == btDelivered || t == btAnswer || t == btRemoved;
+}
+
 bool IsKnownType(std::uint8_t t)
 {
-    return t == btAction || t == btDelivered || t == btAnswer || t == btRemoved || t == btSnapshot;
+    return IsTextType(t) || t == btSnapshot;
 }
 
 // The GUID field: exactly 38 UTF-16LE code units; a shorter text is padded with zero units.
@@ -60,6 +65,10 @@ THeader ParseHeader(const unsigned char *h)
 // Walks the blocks from the first one to the end of the file. Each block is checked before its
 // payload is touched, so nothing outside the file is read and no allocation exceeds the file.
 // `onBlock` gets the header and the offset; it reads the payload itself if it wants it.
+//
+// Only a header cut off, or a Length below the header or past the end of the file, is damage: a
+// block whose Length fits is passed on whatever its type or payload, so that a block of a type we
+// do not know (or one spoilt inside) never hides the events written after it.
 template <typename OnBlock>
 std::optional<TDamage> WalkBlocks(const TPlatformFile &file, std::uint64_t size, OnBlock onBlock)
 {
@@ -84,13 +93,6 @@ std::optional<TDamage> WalkBlocks(const TPlatformFile &file, std::uint64_t size,
                           std::to_string(remaining) + " bytes left)");
         if (offset + h.Length > 0xFFFFFFFFull)
             return damage("block lies beyond the 4 GiB that block offsets can address");
-        if (!IsKnownType(h.BlockType))
-            return damage("unknown block type " + std::to_string(h.BlockType));
-        if (h.BlockType == btSnapshot && h.Length != SnapshotBlockLength)
-            return damage("snapshot block length " + std::to_string(h.Length) + ", expected " +
-                          std::to_string(SnapshotBlockLength));
-        if (h.BlockType != btSnapshot && (h.Length - BlockHeaderSize) % 2 != 0)
-            return damage("text block of odd payload length " + std::to_string(h.Length - BlockHeaderSize));
         onBlock(static_cast<std::uint32_t>(offset), h);
         offset += h.Length;
     }
@@ -105,19 +107,34 @@ std::string ReadPayload(const TPlatformFile &file, std::uint64_t blockOffset, st
     return bytes;
 }
 
+// Why a block that lies whole in the file is not read as its type says, or empty.
+std::string BlockNote(const THeader &h)
+{
+    const std::uint32_t payload = h.Length - BlockHeaderSize;
+    if (!IsKnownType(h.BlockType))
+        return "unknown block type " + std::to_string(h.BlockType) + ": its " + std::to_string(payload) +
+               " bytes are kept, not read";
+    if (h.BlockType == btSnapshot && h.Length != SnapshotBlockLength)
+        return "snapshot of " + std::to_string(payload) + " bytes instead of " + std::to_string(GameRecordSize) +
+               ": kept, not read";
+    if (h.BlockType != btSnapshot && payload % 2 != 0)
+        return "text of odd length " + std::to_string(payload) + ": its last byte is not read";
+    return {};
+}
+
 TJournal ReadJournal(const TPlatformFile &file, std::uint64_t size)
 {
     TJournal journal;
     journal.Damaged = WalkBlocks(file, size, [&](std::uint32_t offset, const THeader &h) {
-        TBlockInfo b{offset, h.Length, h.ParentOffset, h.GUID, h.BlockType, {}, nullptr};
-        const std::string payload = ReadPayload(file, offset, h.Length);
-        if (h.BlockType == btSnapshot) {
+        TBlockInfo b{offset, h.Length, h.ParentOffset, h.GUID, h.BlockType, {}, nullptr, BlockNote(h)};
+        if (h.BlockType == btSnapshot && h.Length == SnapshotBlockLength) {
+            const std::string payload = ReadPayload(file, offset, h.Length);
             auto record = std::make_shared<TGameRecord>();
             std::memcpy(static_cast<void *>(record.get()), payload.data(),
                         std::min(payload.size(), sizeof(TGameRecord)));
             b.Record = std::move(record);
-        } else {
-            b.Text = Utf16leToUtf8(payload);
+        } else if (IsTextType(h.BlockType)) {
+            b.Text = Utf16leToUtf8(ReadPayload(file, offset, h.Length)); // whole code units only
         }
         journal.Blocks.push_back(std::move(b));
     });
@@ -199,6 +216,11 @@ std::uint32_t TGameFile::Append(const std::string &bytes)
     return offset;
 }
 
+void TGameFile::SetFileObserver(IPlatformFileObserver *Observer)
+{
+    FFile->SetObserver(Observer);
+}
+
 std::string TGameFile::DamagedTailPath() const
 {
     return FPath + ".damaged";
@@ -269,7 +291,7 @@ void TGameFile::GetData(std::uint32_t Offset, std::string &GUID, std::string &Da
     const THeader h = ParseHeader(raw);
     GUID = h.GUID;
     BlockType = h.BlockType;
-    Data = h.BlockType == btSnapshot ? std::string() : Utf16leToUtf8(ReadPayload(*FFile, Offset, h.Length));
+    Data = IsTextType(h.BlockType) ? Utf16leToUtf8(ReadPayload(*FFile, Offset, h.Length)) : std::string();
 }
 
 void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
@@ -281,7 +303,7 @@ void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
     unsigned char current = 0;
     if (FFile->ReadAt(std::uint64_t{Offset} + BlockTypeOffset, &current, 1) != 1)
         throw EGameFileError("Cannot read the block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
-    if (current == btSnapshot || BlockType == btSnapshot || !IsKnownType(BlockType))
+    if (!IsTextType(current) || !IsTextType(BlockType))
         throw EGameFileError("Block at offset " + std::to_string(Offset) + " of \"" + FPath +
                              "\" cannot change from type " + std::to_string(current) + " to " +
                              std::to_string(BlockType));
@@ -297,17 +319,24 @@ TJournal TGameFile::ReadBlocks()
     return journal;
 }
 
-bool ReadGameRecord(const std::string &path, TGameRecord &r)
+TSavedGameRead ReadSavedGameRecord(const std::string &path, TGameRecord &r)
 {
     std::memset(static_cast<void *>(&r), 0, sizeof r);
     try {
         const auto file = TPlatformFile::Open(path, TPlatformFile::TMode::OpenExclusive);
         ReadRecordAt(*file, path, r);
-        return true;
-    } catch (const EGameFileError &) {
+        return {true, {}};
+    } catch (const EGameFileMissing &) {
+        return {false, {}}; // no game saved yet: nothing to say
+    } catch (const EGameFileError &e) {
         std::memset(static_cast<void *>(&r), 0, sizeof r);
-        return false;
+        return {false, e.what()};
     }
+}
+
+bool ReadGameRecord(const std::string &path, TGameRecord &r)
+{
+    return ReadSavedGameRecord(path, r).Read;
 }
 
 TJournal ReadJournalFile(const std::string &path, TGameRecord &r)

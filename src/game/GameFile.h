@@ -31,6 +31,9 @@ struct TBlockInfo
     std::uint8_t BlockType;
     std::string Text; // payload as UTF-8 for text blocks (160/161/176/192), empty for snapshots
     std::shared_ptr<const TGameRecord> Record; // the snapshot of a 208 block, null otherwise
+    // Why the payload was not read as the type says (an unknown type, a snapshot of the wrong
+    // size, a text of odd length); empty for a sound block. Such a block is kept and passed over.
+    std::string Note;
 };
 struct TDamage
 {
@@ -50,7 +53,15 @@ class EGameFileError : public std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// The file does not exist (as opposed to one that exists but cannot be opened or read).
+class EGameFileMissing : public EGameFileError
+{
+  public:
+    using EGameFileError::EGameFileError;
+};
+
 class TPlatformFile;
+class IPlatformFileObserver;
 
 class TGameFile
 { // the one writer of game.bin; owns the file handle, other writers denied
@@ -76,6 +87,8 @@ class TGameFile
     // bytes cut are first appended to DamagedTailPath(), for support staff to look into.
     std::uint64_t EndOffset() const { return FEnd; }
     std::string DamagedTailPath() const; // the game file's path + ".damaged"
+    // Hands the observer every write, truncation and flush of the file from now on (not owned).
+    void SetFileObserver(IPlatformFileObserver *Observer);
 
   private:
     TGameFile(std::string path, std::unique_ptr<TPlatformFile> file);
@@ -89,7 +102,17 @@ class TGameFile
     std::vector<std::uint32_t> FOffsets; // every whole block, ascending: the only offsets GetData/SetBlockType take
 };
 
-bool ReadGameRecord(const std::string &path, TGameRecord &r);      // for the main window; false if unreadable
+// The saved game's record for the main window's recent games page. Read: the record was filled.
+// Otherwise the record is all zeros, and Reason is empty when there is simply no file (no game
+// saved yet: the page stays silent) or says why an existing file could not be read (held open by
+// a running game, not a game file, no permission), for the page to show.
+struct TSavedGameRead
+{
+    bool Read = false;
+    std::string Reason;
+};
+TSavedGameRead ReadSavedGameRecord(const std::string &path, TGameRecord &r);
+bool ReadGameRecord(const std::string &path, TGameRecord &r);      // ReadSavedGameRecord(...).Read
 TJournal ReadJournalFile(const std::string &path, TGameRecord &r); // for hockeys-journal; throws if not a game file
 
 // UTF-8 <-> UTF-16LE bytes, as block texts are stored; malformed input becomes U+FFFD.

@@ -152,7 +152,7 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
         std::vector<json> docs;
         for (auto &r : FDb.List(collection))
             docs.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
-        return Json(SelectRows(std::move(docs), request));
+        return Json(SelectRows(std::move(docs), request, &schema));
     }
 
     // "applies-for-tournament.teams": the elements of an array member of the records that pass the
@@ -175,13 +175,13 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
     for (auto &r : FDb.List(parent))
         parents.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
     std::vector<json> elements;
-    for (auto &p : SelectRows(std::move(parents), parentFilter))
+    for (auto &p : SelectRows(std::move(parents), parentFilter, &schema))
         if (p.contains(member) && p[member].is_array())
             for (auto &e : p[member])
                 elements.push_back(std::move(e));
     ListRequest rows = request;
     rows.filters.clear();
-    return Json(SelectRows(std::move(elements), rows, true));
+    return Json(SelectRows(std::move(elements), rows, nullptr, true));
 }
 
 Reply Api::Read(const std::string &collection, const std::string &id)
