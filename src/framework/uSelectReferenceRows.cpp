@@ -32,6 +32,12 @@ void ReadNestedList(THttpClient &http, TListViewTarget &Rows, const std::string 
     const std::string fields = GetItem(CollectionName, 3, '.');
     const TJSON record = RequestObject(http, "apiv1/" + collection, ID);
     const TJSON &elements = JSONAsArray(JSONMember(record, member));
+    // Rows a target holds back are shown however the reading ends.
+    struct TEndRows
+    {
+        TListViewTarget &Target;
+        ~TEndRows() { Target.EndRows(); }
+    } endRows{Rows};
     for (const TJSON &element : elements) {
         if (Rows.IsGone())
             return;
