@@ -28,7 +28,7 @@ run: configure
 
 # Benchmarks measure an optimised build of their own.
 bench: deps
-	cmake -S . -B $(BUILD_DIR)-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOCKEYS_BENCH=ON
 	cmake --build $(BUILD_DIR)-release -j $(JOBS)
 	@scripts/bench $(BUILD_DIR)-release
 
