@@ -21,20 +21,18 @@ bool THockeysApplication::notify(QObject *Receiver, QEvent *Event)
 
 void ShowUncaughtError(const std::exception *Error)
 {
-    const TUncaughtAction action = Error ? ClassifyUncaught(*Error) : TUncaughtAction::Show;
-    if (action == TUncaughtAction::Ignore)
-        return;
-    if (action == TUncaughtAction::CloseConnectionAndShow && HasMainForm())
-        MainForm().MainHTTP().CloseConnection();
-    const QString text = QString::fromStdString(Error ? UncaughtMessage(*Error) : std::string(UnknownErrorMessage));
-    // The box must not throw again from here: this is the last place anything is caught.
+    const std::runtime_error unknown(UnknownErrorMessage);
+    const std::exception &error = Error ? *Error : unknown;
+    // The display must not throw again from here: this is the last place anything is caught.
     try {
         if (HasMainForm()) {
-            MainForm().Messages().Inform(MainForm().Window(), text, TMessageIcon::Error);
+            MainForm().ShowException(error); // the main window's display, with the same rules
             return;
         }
+        if (ClassifyUncaught(error) == TUncaughtAction::Ignore)
+            return;
         TQtMessageService messages;
-        messages.Inform(nullptr, text, TMessageIcon::Error);
+        messages.Inform(nullptr, QString::fromStdString(UncaughtMessage(error)), TMessageIcon::Error);
     } catch (...) {
     }
 }

@@ -18,5 +18,6 @@ class THockeysApplication : public QApplication
     bool notify(QObject *Receiver, QEvent *Event) override;
 };
 
-// The handler itself; Error is null for something thrown that is not a std::exception.
+// The handler itself (the main window's ShowException when there is one); Error is null for
+// something thrown that is not a std::exception.
 void ShowUncaughtError(const std::exception *Error);

@@ -1,34 +1,24 @@
 #include "shell/RecentGames.h"
 
-#include <filesystem>
-#include <system_error>
+#include <memory>
 
 #include "game/GameFile.h"
 
 TSavedGame ReadSavedGame(const std::string &FileName)
 {
     TSavedGame saved;
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::path(FileName), error) && !error)
-        return saved;
-
     auto record = std::make_unique<TGameRecord>();
-    if (ReadGameRecord(FileName, *record)) {
+    const TSavedGameRead read = ReadSavedGameRecord(FileName, *record);
+    if (read.Read) {
         saved.Kind = TSavedGame::sgReadable;
         saved.ProtocolID = record->Protocol.Get();
         const std::string a = record->Team_a.Name.Get();
         const std::string b = record->Team_b.Name.Get();
         if (!a.empty() || !b.empty())
             saved.Teams = a + " — " + b;
-        return saved;
-    }
-    saved.Kind = TSavedGame::sgUnreadable;
-    // The record reader only says no; reading the file as a whole names the cause.
-    try {
-        ReadJournalFile(FileName, *record);
-        saved.Reason = "файл занят другой программой или окном игры";
-    } catch (const std::exception &e) {
-        saved.Reason = e.what();
+    } else if (!read.Reason.empty()) {
+        saved.Kind = TSavedGame::sgUnreadable;
+        saved.Reason = read.Reason;
     }
     return saved;
 }

@@ -23,6 +23,8 @@
 #include "framework/QtListTargets.h"
 #include "framework/QtSettingsStore.h"
 #include "framework/RegSettings.h"
+#include "framework/uSettings.h"
+#include "shell/ErrorDisplay.h"
 #include "shell/FontChoice.h"
 #include "shell/MainNavigation.h"
 #include "shell/MessageService.h"
@@ -413,7 +415,8 @@ void TfMain::GoBack()
 
 void TfMain::OpenSettings()
 {
-    Messages().Inform(this, QStringLiteral("Окно настроек программы ещё не подключено."));
+    TfSettings settings(this);
+    settings.exec();
 }
 
 TfLoading *TfMain::LoadingForm() const
@@ -447,6 +450,17 @@ void TfMain::ParseErrors(const std::string &ErrorMessage, const std::string &Ext
     // The loading window stays on top of everything: it must not hide the error.
     CloseLoadingForm();
     CreateHTTPError(this, ErrorMessage + "\n", ExtraErrorInfo, *FHttp);
+}
+
+void TfMain::ShowException(const std::exception &Error)
+{
+    const TUncaughtAction action = ClassifyUncaught(Error);
+    if (action == TUncaughtAction::Ignore)
+        return;
+    if (action == TUncaughtAction::CloseConnectionAndShow)
+        FHttp->CloseConnection();
+    CloseLoadingForm();
+    Messages().Inform(this, QString::fromStdString(UncaughtMessage(Error)), TMessageIcon::Error);
 }
 
 void TfMain::PrintProtocol(const std::string &)

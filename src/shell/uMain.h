@@ -56,6 +56,9 @@ class TfMain : public QMainWindow, public TMainForm
     TMessageService &Messages() override { return *FMessages; }
     TRegSettings &Settings() override { return *FSettings; }
     QWidget *Window() override { return this; }
+    // Date and time conversion errors are ignored; a lost connection is closed first; every other
+    // error shows its message (a refused request with the server's explanation).
+    void ShowException(const std::exception &Error) override;
 
     // The lines that feed the printed report, "name=value" each.
     std::vector<std::string> &UserDataset() { return FUserDataset; }

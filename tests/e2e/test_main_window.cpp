@@ -21,6 +21,7 @@
 #include "ShellTestKit.h"
 #include "backend/uApplicationError.h"
 #include "framework/QtListTargets.h"
+#include "framework/uSettings.h"
 #include "game/GameFile.h"
 #include "kit/ScriptedMessages.h"
 #include "server/ServerProcess.h"
@@ -297,6 +298,21 @@ class TestMainWindow : public QObject
         QTRY_COMPARE(tournaments->topLevelItemCount(), 1);
         QCOMPARE(tournaments->headerItem()->text(4), QStringLiteral("Заявка"));
         QCOMPARE(tournaments->topLevelItem(0)->text(4), QStringLiteral("✓"));
+    }
+
+    void theSettingsButtonOpensTheSettingsDialog()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.Show();
+        QString shown;
+        WhenModal<TfSettings>([&](TfSettings *settings) {
+            shown = settings->findChild<QLineEdit *>(QStringLiteral("backend_path"))->text();
+            settings->reject();
+        });
+        QTest::mouseClick(main.Find<QToolButton>("settingsButton"), Qt::LeftButton);
+        QCOMPARE(shown, Q(server.baseUrl()));
     }
 
     void seasonsAreFetchedOnEveryExpansionAndFilterTheTournaments()
