@@ -20,4 +20,5 @@ target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/uReferencesPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uReferenceListPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uTournamentsPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uMainRecords.cpp
 )

@@ -209,6 +209,7 @@ void TfMain::BuildWindow()
     connect(FRecentGames, &TRecentGamesPage::ResumeRequested, this, &TfMain::ResumeGame);
     connect(FRecentGames, &TRecentGamesPage::OpenRequested, this, &TfMain::OpenProtocol);
     connect(FReferences, &TReferencesPage::OpenRequested, this, &TfMain::SelectReference);
+    WireRecordActions();
 }
 
 void TfMain::DefineTournaments()
@@ -288,11 +289,10 @@ void TfMain::showEvent(QShowEvent *Event)
         return;
     FShown = true;
     // On first show the recent games load exactly as when the user selects "Основное окно".
+    // (Unless the user has already picked another node: then that node's page stays.)
     QTimer::singleShot(0, this, [this] {
         QTreeWidgetItem *first = FTree->topLevelItem(nodeMain);
-        if (FTree->currentItem() != first)
-            FTree->setCurrentItem(first); // runs the node change itself
-        else
+        if (FTree->currentItem() == first)
             NodeChanged(first);
     });
 }

@@ -31,6 +31,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QtHttpTransport;
 class TEntryFormClass;
+class TEntryFormFactory;
 class TEntryRecordClass;
 class TColumnList;
 class TfLoading;
@@ -69,6 +70,19 @@ class TfMain : public QMainWindow, public TMainForm
     // Opens a collection of the references page (a double click on its tile).
     void SelectReference(const TEntryRecordClass *Descriptor);
 
+    // The record actions of the pages and of the record picker (shell/uMainRecords.cpp). Without a
+    // collection name they act on the collection shown (CurrentEntryRec).
+    bool AddToReference(QTreeWidget *Target, QWidget *Owner = nullptr, QTreeWidget *Full = nullptr,
+                        const std::string &CollectionName = {}) override;
+    bool EditReference(QTreeWidgetItem *Row, QWidget *Owner = nullptr, QTreeWidget *Full = nullptr,
+                       const std::string &CollectionName = {}) override;
+    // Opens the editor on a copy of Row's record; saving creates a new record, added to List.
+    bool CopyReference(QTreeWidget *List, QTreeWidgetItem *Row);
+    // The search filter from a full list into its visible list.
+    void Filter(QTreeWidget *Full, QTreeWidget *Visible, const QString &Search);
+    // The editor class of a collection the main window lists ("persons", ..., "tournaments").
+    void SetEditorClass(const std::string &CollectionName, std::shared_ptr<const TEntryFormClass> EditorClass);
+
   protected:
     void showEvent(QShowEvent *Event) override;
 
@@ -91,6 +105,14 @@ class TfMain : public QMainWindow, public TMainForm
 
     void ResumeGame();
     void OpenProtocol(const QString &ProtocolID, const QString &Group);
+    void OpenApplication(QTreeWidgetItem *Row);
+    void WireRecordActions();
+    // The descriptor named by CollectionName (a references page collection), or CurrentEntryRec.
+    const TEntryRecordClass *DescriptorFor(const std::string &CollectionName) const;
+    // Its editor factory, or nullptr after saying that the collection has no editor yet.
+    const TEntryFormFactory *EditorOf(const TEntryRecordClass &Descriptor);
+    // A page action: a failure it does not handle goes to ShowException, the program goes on.
+    template <class F> void Guarded(F &&Action);
 
     std::vector<std::string> FUserDataset;
     std::unique_ptr<TEntryRecordClass> FProtocolEntryRec;

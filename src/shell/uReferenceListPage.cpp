@@ -111,6 +111,7 @@ TReferenceListPage::TReferenceListPage(QWidget *parent) : QWidget(parent)
 
 void TReferenceListPage::Load(const TEntryRecordClass &Descriptor)
 {
+    FDescriptor = &Descriptor;
     if (Descriptor.CollectionName() != FCollection) {
         const QSignalBlocker quiet(FSearch);
         FSearch->clear();

@@ -36,6 +36,8 @@ class TReferenceListPage : public QWidget
     TListViewEx *List() const { return FList; }
     QTreeWidget *FullList() const { return FFull; }
     QLineEdit *SearchBox() const { return FSearch; }
+    // The descriptor of the collection shown, or nullptr.
+    const TEntryRecordClass *Descriptor() const { return FDescriptor; }
 
     // The columns of both lists from the descriptor, then every row of its collection into the full
     // list and the passing ones into the visible list. A different collection starts with an empty
@@ -62,4 +64,5 @@ class TReferenceListPage : public QWidget
     QPushButton *FDelete = nullptr;
     TListFilter FFilter;
     std::string FCollection;
+    const TEntryRecordClass *FDescriptor = nullptr;
 };
