@@ -2,3 +2,8 @@
 target_sources(hockeys_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LiveGame.cpp
 )
+target_sources(hockeys_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GameUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TimeFields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uTimeCorrect.cpp
+)
