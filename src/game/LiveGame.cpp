@@ -373,8 +373,10 @@ void TLiveGame::NotifyFn(const std::string &Title, const std::string &Message, c
     FHost.ShowNotice(Title, Message);
     if (FRM != FrmPlayerReturn || !Events)
         return;
-    if (ReleasePlayerEvents(PlayerID, Game.R, *Events, NewGuid))
+    if (ReleasePlayerEvents(PlayerID, Game.R, *Events, NewGuid)) {
+        MarkLastForUpload();
         FHost.StartUploadLast();
+    }
 }
 
 bool TLiveGame::BeforeRegistration()
@@ -477,16 +479,21 @@ void TLiveGame::QueueRow(std::uint64_t rowId)
         FPending.push_back(rowId);
 }
 
+void TLiveGame::MarkLastForUpload()
+{
+    if (Events && Events->Count() > 0)
+        QueueRow(Events->Rows().back().Id);
+}
+
 void TLiveGame::UploadLast()
 {
     if (!Events || Events->Count() == 0)
         return;
-    // An event registered while another upload waits goes out right after it, not at the next resend.
-    if (Events->InUpload) {
+    if (FPending.empty())
         QueueRow(Events->Rows().back().Id);
-        return;
-    }
-    Events->UploadLast();
+    // An event registered while another upload waits goes out right after it, not at the next resend.
+    if (!Events->InUpload)
+        UploadPending();
 }
 
 void TLiveGame::UploadPending()
@@ -525,7 +532,7 @@ bool TLiveGame::SendCommonEvent(const std::string &mode)
     if (guid.empty())
         return false;
     Events->AppendEvent(guid, EventText(CommonEventRecord(mode, Game.R, guid)));
-    QueueRow(Events->Rows().back().Id);
+    MarkLastForUpload();
     return true;
 }
 

@@ -185,7 +185,12 @@ class TLiveGame
     void AddPlayer(TSide side, const TPickedPlayer &picked);
     void ReplacePlayer(TSide side, std::size_t index, const TPickedPlayer &picked);
 
-    // The upload-last timer, the resend command and the removal command.
+    // The row just appended (a registered event, a player's return) goes out with the next run of
+    // the upload-last timer, even when other rows come after it by then (the end event sent at once
+    // when "Матч окончен" is answered with the final protocol).
+    void MarkLastForUpload();
+    // The upload-last timer: every marked row still not sent, or the last row when none is marked.
+    // While another upload waits they stay marked and go out right after it.
     void UploadLast();
     void UploadPending();
     void ResendUndelivered();

@@ -6,4 +6,6 @@ target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uTimeCorrect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uRegEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegEventWidgets.cpp
 )
