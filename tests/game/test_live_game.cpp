@@ -260,13 +260,21 @@ struct TLiveKit : ::testing::Test
     }
 
     // Registers one event as the dialog does, then what the window does after its OK.
-    void Register(TLiveGame &live, const EventSelection &sel, bool upload = true)
+    void Register(TLiveGame &live, const EventSelection &sel)
     {
         TEventRegistration reg(live.Game, *live.MainGameStream, *live.Events, live.Game.R.TotalGameTime, Clock,
                                live.NewGuid);
         ASSERT_EQ(reg.Send(sel), "");
-        if (upload)
-            live.UploadLast(); // the window's upload-last timer
+        live.MarkLastForUpload(); // as the dialog starts the window's upload-last timer
+        live.AfterRegistration(true);
+        live.UploadLast(); // the timer runs once the window is back
+    }
+    // The same without the upload, as when the timer has not run yet.
+    void RegisterAndKeep(TLiveGame &live, const EventSelection &sel)
+    {
+        TEventRegistration reg(live.Game, *live.MainGameStream, *live.Events, live.Game.R.TotalGameTime, Clock,
+                               live.NewGuid);
+        ASSERT_EQ(reg.Send(sel), "");
         live.AfterRegistration(true);
     }
     EventSelection Sel(TEventKind kind)
@@ -517,12 +525,12 @@ TEST_F(TLiveKit, AnUploadAskedForWhileAnotherWaitsGoesOutRightAfterIt)
 {
     auto live = Live();
     ASSERT_TRUE(live->Create("", ProtocolID, Bin()));
-    Register(*live, Match(0), false);
+    RegisterAndKeep(*live, Match(0));
     const std::size_t first = live->Events->Count() - 1;
     auto corner = Sel(ekGameEvents);
     corner.Team = sideA;
     corner.Case = "Угловой слева";
-    Register(*live, corner, false);
+    RegisterAndKeep(*live, corner);
     ASSERT_EQ(UndeliveredCount(*live->Events), 2u);
 
     live->Events->InUpload = true; // as while the first event's request waits
@@ -536,6 +544,19 @@ TEST_F(TLiveKit, AnUploadAskedForWhileAnotherWaitsGoesOutRightAfterIt)
     live->UploadPending();
     EXPECT_EQ(UndeliveredCount(*live->Events), 0u);
     EXPECT_EQ(ServerEvents(), 3u) << "start, match start and corner, each once";
+}
+
+TEST_F(TLiveKit, TheEventThatEndsTheMatchIsDeliveredThoughTheEndEventWentFirst)
+{
+    auto live = Live();
+    ASSERT_TRUE(live->Create("", ProtocolID, Bin()));
+    Register(*live, Match(0));
+    Host.FinalAnswer = true;
+    Host.Answers = {true};
+    Register(*live, Match(11)); // the final protocol is confirmed before the upload timer runs
+    EXPECT_EQ(Host.FinalCalls.size(), 1u);
+    EXPECT_EQ(UndeliveredCount(*live->Events), 0u);
+    EXPECT_EQ(ServerEvents(), 4u) << "start, match start, match end, end";
 }
 
 TEST_F(TLiveKit, TheClockOpensItsCorrectionOnlyWhileItShowsATime)
