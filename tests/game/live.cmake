@@ -13,6 +13,10 @@ hockeys_add_test(NAME test_game_window_resume LABEL window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_game_window_resume.cpp
   LIBS hockeys_app PkgConfig::HTTPLIB)
 add_dependencies(test_game_window_resume hockeys-server)
+hockeys_add_test(NAME test_game_window LABEL window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_game_window.cpp
+  LIBS hockeys_app PkgConfig::HTTPLIB)
+add_dependencies(test_game_window hockeys-server)
 hockeys_add_test(NAME test_reg_events LABEL window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_reg_events.cpp
   LIBS hockeys_app)
