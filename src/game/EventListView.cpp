@@ -89,9 +89,10 @@ QVariant TEventListModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole:
         if (index.column() == 0)
-            return row.Status == rsSent        ? QStringLiteral("Доставлено на сервер")
-                   : row.Status == rsUploading ? QStringLiteral("Отправляется ...")
-                                               : QStringLiteral("Не доставлено на сервер");
+            return (row.Status == rsSent        ? QStringLiteral("Доставлено на сервер")
+                    : row.Status == rsUploading ? QStringLiteral("Отправляется ...")
+                                                : QStringLiteral("Не доставлено на сервер")) +
+                   QLatin1Char('\n') + QString::fromStdString(row.Number);
         return QString::fromStdString(row.Event);
     default:
         return {};
@@ -101,6 +102,10 @@ QVariant TEventListModel::data(const QModelIndex &index, int role) const
 TEventListView::TEventListView(QWidget *parent) : QTreeView(parent), FModel(new TEventListModel(this))
 {
     setModel(FModel);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    setFont(f);
+    setIconSize(QSize(18, 18));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
@@ -109,7 +114,8 @@ TEventListView::TEventListView(QWidget *parent) : QTreeView(parent), FModel(new 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     header()->setStretchLastSection(true);
-    header()->resizeSection(0, fontMetrics().horizontalAdvance(QStringLiteral("{00000000-0000-0000-0000-000000000000}")) + 40);
+    // The identifier is for support staff: its start is enough here, the whole in its tooltip.
+    header()->resizeSection(0, fontMetrics().horizontalAdvance(QStringLiteral("{00000000-0000-0000}")) + 40);
     header()->resizeSection(1, fontMetrics().horizontalAdvance(QStringLiteral("Дата время")) + 24);
     // New rows come at the bottom: keep the newest in sight.
     connect(FModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int last) {

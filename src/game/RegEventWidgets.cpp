@@ -18,6 +18,10 @@ constexpr qint64 TypingPauseMs = 1000;
 TPlayerList::TPlayerList(bool allowNone, QWidget *parent) : QListWidget(parent), FAllowNone(allowNone)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setAlternatingRowColors(true);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.2); // read at a glance while the play goes on
+    setFont(f);
     connect(this, &QListWidget::itemSelectionChanged, this, &TPlayerList::SelectionChanged);
     FLastKey.start();
 }

@@ -260,6 +260,10 @@ void TfRegEvents::BuildPenalties(QWidget *page)
     FWordings = new QListWidget(wording);
     FWordings->setObjectName(QStringLiteral("lbWording"));
     FWordings->setWordWrap(true);
+    FWordings->setAlternatingRowColors(true);
+    QFont wordingFont = FWordings->font();
+    wordingFont.setPointSizeF(wordingFont.pointSizeF() * 1.1);
+    FWordings->setFont(wordingFont);
     (new QVBoxLayout(wording))->addWidget(FWordings);
     connect(FWordings, &QListWidget::currentTextChanged, this, [this](const QString &text) {
         FRule.WordingChosen(text.toStdString());

@@ -49,6 +49,11 @@ void Play(TGameWindowKit &kit)
     for (int i = 4; i < 11; ++i)
         card(r.Team_b, i, 600); // seven more: the eighth and ninth slots spill under the bench
     kit.Ticks(3);
+    // One event the league has not got yet.
+    const std::string guid = kit.Live().NewGuid();
+    TJSON message = CommonEventRecord(ModeCustom, r, guid);
+    message["text"] = "Перерыв на уборку льда";
+    kit.Live().Events->AppendEvent(guid, EventText(message));
     kit.Live().Game.NotifyFn("Удаление игрока", "Игрок 7 из команды Динамо выходит после удаления", "", 0);
 }
 
