@@ -285,12 +285,16 @@ void TestRegEvents::theEventTimeItsSpinButtonAndTheDefaultLink()
 void TestRegEvents::playersAreChosenByTheirShirtNumber()
 {
     TDialogKit kit;
+    TTeam &a = kit.Game.R.Team_a;
     for (int i = 0; i < 20; ++i)
-        AddPlayer(kit.Game.R.Team_a, "extra" + std::to_string(i), "Запасной", 10 + i);
+        AddPlayer(a, "extra" + std::to_string(i), "Запасной", 10 + i);
+    std::swap(a.Players[0], a.Players[5]); // number 12 comes before number 1
     QTest::keyClick(kit.Dialog, Qt::Key_F2);
     auto *author = kit.Players("lbGoalAuthor");
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(author));
-    QTest::keyClicks(author, QStringLiteral("17"));
+    QTest::keyClicks(author, QStringLiteral("1"));
+    QCOMPARE(kit.Dialog->Selection().GoalAuthor->Num, 1); // the number itself, not the first that starts so
+    QTest::keyClicks(author, QStringLiteral("7"));
     QCOMPARE(kit.Dialog->Selection().GoalAuthor->Num, 17);
     QTest::keyClick(author, Qt::Key_Backspace);
     QCOMPARE(kit.Dialog->Selection().GoalAuthor->Num, 1);
