@@ -26,7 +26,7 @@ run: build
 
 # Benchmarks measure an optimised build of their own.
 bench: deps
-	cmake -S . -B $(BUILD_DIR)-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOCKEYS_BENCH=ON
 	cmake --build $(BUILD_DIR)-release -j $(JOBS)
 	@scripts/bench $(BUILD_DIR)-release
 

@@ -102,6 +102,15 @@ std::string JSONValueText(const TJSON &Value)
     case TJSON::value_t::object:
     case TJSON::value_t::array:
         return {};
+    // The common kinds without the serializer, which costs more than the cell it writes.
+    case TJSON::value_t::boolean:
+        return Value.get<bool>() ? "true" : "false";
+    case TJSON::value_t::null:
+        return "null";
+    case TJSON::value_t::number_integer:
+        return std::to_string(Value.get<std::int64_t>());
+    case TJSON::value_t::number_unsigned:
+        return std::to_string(Value.get<std::uint64_t>());
     default:
         return JSONCompact(Value);
     }
@@ -124,6 +133,36 @@ TJSON ParseJSON(const std::string &Text)
     } catch (const TJSON::parse_error &e) {
         throw EJSONParseError(std::string("Invalid JSON: ") + e.what());
     }
+}
+
+int JSONNestingDepth(const std::string &Text, int Limit)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character, a quote included
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > Limit)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+TJSON ParseJSONLimited(const std::string &Text, int MaxDepth)
+{
+    if (JSONNestingDepth(Text, MaxDepth) > MaxDepth)
+        throw EJSONParseError("Invalid JSON: nested deeper than " + std::to_string(MaxDepth) + " levels");
+    return ParseJSON(Text);
 }
 
 std::string JSONKindName(const TJSON &Value)

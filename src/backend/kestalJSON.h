@@ -59,6 +59,16 @@ std::string JSONIndented(const TJSON &Value);
 // Parses answer text; raises EJSONParseError with a readable message.
 TJSON ParseJSON(const std::string &Text);
 
+// How deep arrays and objects may nest in a text the program reads back from its own files (event
+// records): none of ours goes beyond a few levels, and a deeper value would later be copied and
+// written out recursively, which a crafted or spoilt text could use to exhaust the stack.
+constexpr int JSONMaxDepth = 64;
+// The deepest nesting of arrays and objects in a JSON text (strings skipped), counting no further
+// than Limit + 1. Linear and allocation-free; meant to be asked before parsing.
+int JSONNestingDepth(const std::string &Text, int Limit = JSONMaxDepth);
+// ParseJSON that first refuses a text nested deeper than MaxDepth, with EJSONParseError saying so.
+TJSON ParseJSONLimited(const std::string &Text, int MaxDepth = JSONMaxDepth);
+
 // Typed lookups.
 // By member name: the member, or EJSONError naming it ("JSON member \"x\" not found").
 const TJSON &JSONMember(const TJSON &Object, const std::string &Name);

@@ -1,15 +1,17 @@
 #include "backend/kestalRecords.h"
 
 namespace {
-// Cuts to at most maxBytes without splitting a UTF-8 character.
-std::string CutUtf8(const std::string &text, std::size_t maxBytes)
+// Cuts to at most maxChars characters (code points: a Cyrillic letter or an emoji is one), never
+// splitting one: the cut falls before the lead byte of the first character beyond the limit.
+std::string CutUtf8(const std::string &text, std::size_t maxChars)
 {
-    if (text.size() <= maxBytes)
-        return text;
-    std::size_t n = maxBytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    return text.substr(0, n);
+    if (text.size() <= maxChars)
+        return text; // no more bytes than allowed characters
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars)
+            return text.substr(0, i);
+    return text;
 }
 } // namespace
 

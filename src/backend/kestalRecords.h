@@ -91,8 +91,8 @@ class TKestalArray : public TBoundObject
     std::optional<TJSON> GetToJSON() const override;
 };
 
-// The small key attached to every row filled from the backend. Longer texts are cut (at a UTF-8
-// character boundary) to at most 50 bytes for ID and 10 for Code.
+// The small key attached to every row filled from the backend. Longer texts are cut to at most 50
+// characters for ID and 10 for Code, counted as Unicode code points and never split.
 class TEntryKey
 {
   public:

@@ -73,19 +73,102 @@ std::string RemoveTags(std::string text)
     return text;
 }
 
+namespace {
+
+// Reads the top-level "time" and "action" of an event text without building the whole record:
+// resuming a long game reads thousands of them. The outcome is the one a full parse and two
+// lookups would give (a later duplicate member wins, the whole text must be JSON), except that a
+// text nested deeper than JSONMaxDepth is refused, as every reader of stored event texts does.
+class TPrimaryMembers
+{
+  public:
+    enum TMember
+    {
+        mOther,
+        mTime,
+        mAction
+    };
+    bool TimeOk = false, ActionOk = false;
+    std::uint32_t Time = 0;
+    std::string Action;
+    bool TopIsObject = false;
+
+    bool null() { return Scalar(); }
+    bool boolean(bool) { return Scalar(); }
+    bool number_integer(std::int64_t v) { return Number(static_cast<std::uint32_t>(v)); }
+    bool number_unsigned(std::uint64_t v) { return Number(static_cast<std::uint32_t>(v)); }
+    bool number_float(double, const std::string &) { return Scalar(); }
+    bool string(std::string &v)
+    {
+        if (FDepth == 1 && FMember == mAction) {
+            Action = std::move(v);
+            ActionOk = true;
+        } else {
+            Scalar();
+        }
+        return true;
+    }
+    bool binary(std::vector<std::uint8_t> &) { return Scalar(); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool key(std::string &k)
+    {
+        if (FDepth == 1)
+            FMember = k == "time" ? mTime : k == "action" ? mAction : mOther;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
+
+  private:
+    int FDepth = 0;
+    TMember FMember = mOther;
+
+    // A value of another kind under "time" or "action" spoils what an earlier duplicate gave.
+    bool Scalar()
+    {
+        if (FDepth == 1 && FMember == mTime)
+            TimeOk = false;
+        else if (FDepth == 1 && FMember == mAction)
+            ActionOk = false;
+        return true;
+    }
+    bool Number(std::uint32_t v)
+    {
+        if (FDepth == 1 && FMember == mTime) {
+            Time = v;
+            TimeOk = true;
+            return true;
+        }
+        return Scalar();
+    }
+    bool Open(bool object)
+    {
+        if (FDepth == 0)
+            TopIsObject = object;
+        else
+            Scalar();
+        return ++FDepth <= JSONMaxDepth;
+    }
+    bool Close()
+    {
+        --FDepth;
+        return true;
+    }
+};
+
+} // namespace
+
 bool GetPrimaryDataAsVariables(const std::string &JSONSTR, std::uint32_t &Time, std::string &Action)
 {
     Time = 0;
     Action.clear();
-    const TJSON j = TJSON::parse(JSONSTR, nullptr, false);
-    if (!j.is_object())
+    TPrimaryMembers members;
+    if (!TJSON::sax_parse(JSONSTR, &members) || !members.TopIsObject || !members.TimeOk || !members.ActionOk)
         return false;
-    const auto t = j.find("time");
-    const auto a = j.find("action");
-    if (t == j.end() || a == j.end() || !t->is_number_integer() || !a->is_string())
-        return false;
-    Time = static_cast<std::uint32_t>(t->get<std::int64_t>());
-    Action = a->get<std::string>();
+    Time = members.Time;
+    Action = std::move(members.Action);
     return true;
 }
 
@@ -178,10 +261,16 @@ void TEventList::LoadJournal(const TJournal &journal)
     }
 }
 
+void TEventList::LoadFromFile()
+{
+    LoadJournal(FFile->ReadTextBlocks());
+}
+
 bool TEventList::UploadEvent(std::uint32_t STREAMOFFSET, const std::string &GUIDSTR, std::uint32_t TIME,
                              const std::string &JSONEVENT)
 {
-    const TJSON event = JSONAsObject(ParseJSON(JSONEVENT));
+    // The text comes back from the game file, which a crash or a hand may have spoilt.
+    const TJSON event = JSONAsObject(ParseJSONLimited(JSONEVENT));
     std::string answer;
     try {
         RequestPut(*FHttp, "", event, "", EventActionPath, false, answer);
@@ -311,7 +400,7 @@ TEventView TEventList::ViewEvent(std::size_t index)
     std::uint8_t type = 0;
     FFile->GetData(Row(index).Block, guid, data, type);
     TEventView view;
-    view.Event = ParseJSON(data);
+    view.Event = ParseJSONLimited(data);
     view.Title = "Событие: " + guid;
     if (type == btAction)
         view.Title += " - Необработаное";

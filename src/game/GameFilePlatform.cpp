@@ -60,8 +60,13 @@ std::unique_ptr<TPlatformFile> TPlatformFile::Open(const std::string &path, TMod
     const DWORD share = mode == TMode::OpenShared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     const DWORD disposition = mode == TMode::CreateExclusive ? CREATE_ALWAYS : OPEN_EXISTING;
     HANDLE h = CreateFileW(Widen(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throw EGameFileError("Cannot open file \"" + path + "\": " + LastErrorText());
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        const std::string message = "Cannot open file \"" + path + "\": " + LastErrorText();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+            throw EGameFileMissing(message);
+        throw EGameFileError(message);
+    }
     return std::unique_ptr<TPlatformFile>(new TPlatformFile(path, reinterpret_cast<std::intptr_t>(h)));
 }
 
@@ -119,6 +124,8 @@ void TPlatformFile::WriteAt(std::uint64_t offset, const void *data, std::size_t 
             Fail("Cannot write");
         done += put;
     }
+    if (FObserver)
+        FObserver->Written(offset, count);
 }
 
 void TPlatformFile::Truncate(std::uint64_t size)
@@ -127,12 +134,16 @@ void TPlatformFile::Truncate(std::uint64_t size)
     at.QuadPart = static_cast<LONGLONG>(size);
     if (!SetFilePointerEx(H(FHandle), at, nullptr, FILE_BEGIN) || !SetEndOfFile(H(FHandle)))
         Fail("Cannot truncate");
+    if (FObserver)
+        FObserver->Truncated(size);
 }
 
 void TPlatformFile::Flush()
 {
     if (!FlushFileBuffers(H(FHandle)))
         Fail("Cannot flush");
+    if (FObserver)
+        FObserver->Flushed();
 }
 
 #else
@@ -151,8 +162,13 @@ std::unique_ptr<TPlatformFile> TPlatformFile::Open(const std::string &path, TMod
     const int flags =
         (mode == TMode::OpenShared ? O_RDONLY : O_RDWR) | (mode == TMode::CreateExclusive ? O_CREAT : 0) | O_CLOEXEC;
     const int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0)
-        throw EGameFileError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    if (fd < 0) {
+        const int err = errno;
+        const std::string message = "Cannot open file \"" + path + "\": " + std::strerror(err);
+        if (err == ENOENT)
+            throw EGameFileMissing(message);
+        throw EGameFileError(message);
+    }
     // flock locks belong to this open file, so a second open in the same process is refused too
     // (fcntl locks would not be, and closing any descriptor of the file would drop them).
     if (mode != TMode::OpenShared && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -218,18 +234,24 @@ void TPlatformFile::WriteAt(std::uint64_t offset, const void *data, std::size_t 
         }
         done += static_cast<std::size_t>(put);
     }
+    if (FObserver)
+        FObserver->Written(offset, count);
 }
 
 void TPlatformFile::Truncate(std::uint64_t size)
 {
     if (::ftruncate(Fd(FHandle), static_cast<off_t>(size)) != 0)
         Fail("Cannot truncate");
+    if (FObserver)
+        FObserver->Truncated(size);
 }
 
 void TPlatformFile::Flush()
 {
     if (::fsync(Fd(FHandle)) != 0)
         Fail("Cannot flush");
+    if (FObserver)
+        FObserver->Flushed();
 }
 
 #endif

@@ -9,6 +9,17 @@
 #include <memory>
 #include <string>
 
+// Told of every write, truncation and flush that succeeded on one file. The game file's promise
+// is that a block is on the disk before anyone counts it as kept; this is where a test sees that.
+class IPlatformFileObserver
+{
+  public:
+    virtual ~IPlatformFileObserver() = default;
+    virtual void Written(std::uint64_t offset, std::size_t count) = 0;
+    virtual void Truncated(std::uint64_t size) = 0;
+    virtual void Flushed() = 0;
+};
+
 class TPlatformFile
 {
   public:
@@ -31,6 +42,8 @@ class TPlatformFile
     void WriteAt(std::uint64_t offset, const void *data, std::size_t count);
     void Truncate(std::uint64_t size);
     void Flush(); // to the disk, so a crash of the machine keeps what was written
+    // Not owned; null (the default) tells no one.
+    void SetObserver(IPlatformFileObserver *Observer) { FObserver = Observer; }
 
   private:
     TPlatformFile(std::string path, std::intptr_t handle);
@@ -38,4 +51,5 @@ class TPlatformFile
 
     std::string FPath;
     std::intptr_t FHandle;
+    IPlatformFileObserver *FObserver = nullptr;
 };

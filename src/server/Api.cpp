@@ -35,18 +35,27 @@ json ParseBody(const std::string &body)
 {
     if (body.empty())
         throw BadRequest("Пустое тело запроса: ожидается JSON");
-    // Deeply nested values would later be copied and written recursively; no record needs more
-    // than a few levels, so refuse them while parsing.
+    // No record needs more than a few levels or a few thousand values. Deeper values would later be
+    // copied and written recursively, and each value costs tens of times its text once parsed, so
+    // both are refused while parsing.
     constexpr int MaxDepth = 64;
-    const json::parser_callback_t depthGuard = [](int depth, json::parse_event_t, json &) {
-        if (depth > MaxDepth)
+    constexpr size_t MaxValues = 100000;
+    size_t values = 0;
+    const json::parser_callback_t guard = [&values](int depth, json::parse_event_t event, json &) {
+        using E = json::parse_event_t;
+        // `depth` counts the levels around the one that opens: the 65th opens at depth 64.
+        if ((event == E::object_start || event == E::array_start) && depth >= MaxDepth)
             throw BadRequest("JSON вложен глубже " + std::to_string(MaxDepth) + " уровней");
+        if (event != E::object_end && event != E::array_end && ++values > MaxValues)
+            throw BadRequest("JSON содержит больше " + std::to_string(MaxValues) + " значений");
         return true;
     };
     try {
-        return json::parse(body, depthGuard);
+        return json::parse(body, guard);
     } catch (const json::parse_error &e) {
         throw BadRequest(std::string("Неверный JSON: ") + e.what());
+    } catch (const json::out_of_range &) {
+        throw BadRequest("Неверный JSON: число вне допустимого диапазона");
     }
 }
 
@@ -67,10 +76,10 @@ bool SafeStorageId(const std::string &id)
 
 } // namespace
 
-Reply Api::Handle(const httplib::Request &req)
+Reply Api::Handle(const httplib::Request &req, const RequestBody &body)
 {
     try {
-        return Route(req);
+        return Route(req, body);
     } catch (const HttpError &e) {
         return {e.status, e.what(), "text/plain; charset=utf-8"};
     } catch (const std::exception &e) {
@@ -78,7 +87,7 @@ Reply Api::Handle(const httplib::Request &req)
     }
 }
 
-Reply Api::Route(const httplib::Request &req)
+Reply Api::Route(const httplib::Request &req, const RequestBody &body)
 {
     const Target target = ParseTarget(req.target.empty() ? req.path : req.target);
     const auto &s = target.segments;
@@ -94,14 +103,14 @@ Reply Api::Route(const httplib::Request &req)
         if (m == "GET")
             return List(req, s[1], target.query);
         if (m == "PUT")
-            return Create(s[1], req.body);
+            return Create(s[1], body.text);
         throw MethodNotAllowed(m, "коллекции " + s[1]);
     }
     if (s[0] == "apiv1" && s.size() == 3) {
         if (m == "GET")
             return Read(s[1], s[2]);
         if (m == "PUT")
-            return Change(s[1], s[2], req.body);
+            return Change(s[1], s[2], body.text);
         if (m == "DELETE")
             return Delete(s[1], s[2]);
         throw MethodNotAllowed(m, "записи");
@@ -109,7 +118,7 @@ Reply Api::Route(const httplib::Request &req)
     if (s[0] == "hockey-match" && s.size() == 2 && s[1] == "action") {
         if (m != "PUT" && m != "POST")
             throw MethodNotAllowed(m, "hockey-match/action");
-        return Json(HandleAction(FDb, ParseBody(req.body)));
+        return Json(HandleAction(FDb, ParseBody(body.text)));
     }
     // An event whose GUID could not be made is removed by an empty one: nothing has that GUID.
     if (s[0] == "hockey-match" && s.size() == 2 && s[1] == "remove-event" && m == "GET")
@@ -131,7 +140,7 @@ Reply Api::Route(const httplib::Request &req)
     if (s[0] == "storage" && s.size() == 1) {
         if (m != "POST")
             throw MethodNotAllowed(m, "storage");
-        return Upload(req);
+        return Upload(body);
     }
     if (s[0] == "storage" && s.size() == 2 && m == "GET")
         return Download(s[1]);
@@ -152,7 +161,7 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
         std::vector<json> docs;
         for (auto &r : FDb.List(collection))
             docs.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
-        return Json(SelectRows(std::move(docs), request));
+        return Json(SelectRows(std::move(docs), request, &schema));
     }
 
     // "applies-for-tournament.teams": the elements of an array member of the records that pass the
@@ -175,13 +184,13 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
     for (auto &r : FDb.List(parent))
         parents.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
     std::vector<json> elements;
-    for (auto &p : SelectRows(std::move(parents), parentFilter))
+    for (auto &p : SelectRows(std::move(parents), parentFilter, &schema))
         if (p.contains(member) && p[member].is_array())
             for (auto &e : p[member])
                 elements.push_back(std::move(e));
     ListRequest rows = request;
     rows.filters.clear();
-    return Json(SelectRows(std::move(elements), rows, true));
+    return Json(SelectRows(std::move(elements), rows, nullptr, true));
 }
 
 Reply Api::Read(const std::string &collection, const std::string &id)
@@ -229,13 +238,11 @@ Reply Api::Delete(const std::string &collection, const std::string &id)
     return Json(true);
 }
 
-Reply Api::Upload(const httplib::Request &req)
+Reply Api::Upload(const RequestBody &body)
 {
-    if (!req.has_file("file"))
+    if (!body.file)
         throw BadRequest("Нет файла: ожидается часть формы \"file\"");
-    const auto file = req.get_file_value("file");
-    if (file.content.size() > MaxUploadBytes)
-        throw HttpError(413, "Файл больше 10 МБ");
+    const std::string &content = *body.file;
     const std::string id = FDb.NewId();
     namespace fs = std::filesystem;
     fs::create_directories(FStorage);
@@ -243,7 +250,7 @@ Reply Api::Upload(const httplib::Request &req)
     const fs::path temp = fs::path(FStorage) / (id + ".part");
     {
         std::ofstream out(temp, std::ios::binary);
-        out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
         if (!out.flush())
             throw std::runtime_error("cannot write " + temp.string());
     }

@@ -147,9 +147,9 @@ const json *ValueAt(const json &doc, const std::string &path)
     }
 }
 
-bool FilterMatches(const json *value, const std::string &wanted)
+bool FilterMatches(const json *value, const std::string &wanted, bool reference)
 {
-    if (!value)
+    if (!value || (reference && wanted.empty()))
         return false;
     if (value->is_null())
         return wanted.empty() || wanted == "null";
@@ -167,17 +167,24 @@ bool FilterMatches(const json *value, const std::string &wanted)
     if (value->is_number_float())
         return value->dump() == wanted;
     if (value->is_object())
-        return value->contains("_ID") && RefId(*value) == wanted;
+        return value->contains("_ID") && !wanted.empty() && RefId(*value) == wanted;
     return false;
 }
 
-json SelectRows(std::vector<json> docs, const ListRequest &request, bool lookInsideRef)
+json SelectRows(std::vector<json> docs, const ListRequest &request, const CollectionSchema *schema,
+                bool lookInsideRef)
 {
+    std::vector<bool> reference;
+    for (const auto &[path, wanted] : request.filters) {
+        const MemberRule *rule = schema ? schema->find(path) : nullptr;
+        reference.push_back(rule && rule->kind == Kind::Reference);
+    }
     std::vector<json> kept;
     for (auto &doc : docs) {
         bool ok = true;
-        for (const auto &[path, wanted] : request.filters)
-            if (!FilterMatches(ColumnValue(doc, path, lookInsideRef), wanted)) {
+        for (size_t f = 0; f < request.filters.size(); ++f)
+            if (!FilterMatches(ColumnValue(doc, request.filters[f].first, lookInsideRef), request.filters[f].second,
+                               reference[f])) {
                 ok = false;
                 break;
             }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/Database.h"
+#include "server/Schema.h"
 
 namespace hockeys::server {
 
@@ -26,12 +27,15 @@ ListRequest ParseListRequest(const std::vector<std::pair<std::string, std::strin
 const json *ValueAt(const json &doc, const std::string &path);
 
 // Whether the value matches a filter text: strings by text, numbers by value, booleans given as
-// 1/0/true/false, references by their "_ID"; null matches the empty text.
-bool FilterMatches(const json *value, const std::string &wanted);
+// 1/0/true/false, references by their "_ID"; null matches the empty text, except on a reference
+// member (`reference`): there the empty text is a record never saved, which nothing refers to.
+bool FilterMatches(const json *value, const std::string &wanted, bool reference = false);
 
-// Filters, orders, caps and shapes expanded records into the answer rows. With `lookInsideRef`,
-// a column missing on the row is looked up in the row's only reference member (the rows of an
-// array inside a record, such as {"team": {...}}, answer "_ID,name" from the team).
-json SelectRows(std::vector<json> docs, const ListRequest &request, bool lookInsideRef = false);
+// Filters, orders, caps and shapes expanded records of the collection `schema` (nullptr: the
+// elements of an array) into the answer rows. With `lookInsideRef`, a column missing on the row is
+// looked up in the row's only reference member (the rows of an array inside a record, such as
+// {"team": {...}}, answer "_ID,name" from the team).
+json SelectRows(std::vector<json> docs, const ListRequest &request, const CollectionSchema *schema,
+                bool lookInsideRef = false);
 
 } // namespace hockeys::server

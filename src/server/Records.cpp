@@ -17,16 +17,42 @@ bool Digits(const std::string &s, size_t from, size_t count)
     return true;
 }
 
-bool IsDate(const std::string &s)
+bool IsDateShape(const std::string &s)
 {
-    return s.empty() ||
-           (s.size() == 10 && Digits(s, 0, 4) && s[4] == '-' && Digits(s, 5, 2) && s[7] == '-' && Digits(s, 8, 2));
+    return s.size() == 10 && Digits(s, 0, 4) && s[4] == '-' && Digits(s, 5, 2) && s[7] == '-' && Digits(s, 8, 2);
 }
 
-bool IsTime(const std::string &s)
+bool IsTimeShape(const std::string &s)
 {
-    return s.empty() ||
-           (s.size() == 8 && Digits(s, 0, 2) && s[2] == ':' && Digits(s, 3, 2) && s[5] == ':' && Digits(s, 6, 2));
+    return s.size() == 8 && Digits(s, 0, 2) && s[2] == ':' && Digits(s, 3, 2) && s[5] == ':' && Digits(s, 6, 2);
+}
+
+int Field(const std::string &s, size_t from, size_t count)
+{
+    return std::stoi(s.substr(from, count));
+}
+
+// The program reads anything else as the zero date, which an editor's save would then write back;
+// years run from 1 to 9999 as there.
+bool IsCalendarDate(const std::string &s)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = Field(s, 0, 4), month = Field(s, 5, 2), day = Field(s, 8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsTimeOfDay(const std::string &s)
+{
+    return Field(s, 0, 2) <= 23 && Field(s, 3, 2) <= 59 && Field(s, 6, 2) <= 59;
+}
+
+// A text that is empty (no value) or passes the check.
+bool IsText(const json &value, bool (*check)(const std::string &))
+{
+    return value.is_string() && (value.get_ref<const std::string &>().empty() || check(value.get<std::string>()));
 }
 
 // Numbers are read back as 64-bit integers (scores, playing time, marks); 1e300 or 2^64 - 1 would
@@ -101,11 +127,19 @@ json CheckMember(const MemberRule &rule, const json &value, const std::string &w
             throw BadRequest("Поле " + where + ": ожидается строка");
         return value;
     case Kind::Date:
-        if (!value.is_string() || !IsDate(value.get<std::string>()))
+        if (!IsText(value, IsDateShape))
             throw BadRequest("Поле " + where + ": ожидается дата в виде гггг-мм-дд");
+        if (!IsText(value, IsCalendarDate))
+            throw BadRequest("Поле " + where + ": такой даты нет в календаре: " + value.get<std::string>());
         return value;
     case Kind::Time:
-        if (!value.is_string() || !IsTime(value.get<std::string>()))
+        if (!IsText(value, IsTimeShape))
+            throw BadRequest("Поле " + where + ": ожидается время в виде чч:мм:сс");
+        if (!IsText(value, IsTimeOfDay))
+            throw BadRequest("Поле " + where + ": такого времени суток нет: " + value.get<std::string>());
+        return value;
+    case Kind::Duration:
+        if (!IsText(value, IsTimeShape))
             throw BadRequest("Поле " + where + ": ожидается время в виде чч:мм:сс");
         return value;
     case Kind::Number:

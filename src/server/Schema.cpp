@@ -16,6 +16,10 @@ MemberRule T(const char *n)
 {
     return {n, Kind::Time, {}, {}};
 }
+MemberRule L(const char *n)
+{
+    return {n, Kind::Duration, {}, {}};
+}
 MemberRule N(const char *n)
 {
     return {n, Kind::Number, {}, {}};
@@ -48,20 +52,20 @@ std::vector<CollectionSchema> Build()
                     D("end_date"),
                     B("has_apply_for_tournament"),
                     S("period_cnt"),
-                    T("period_1_dur"),
-                    T("period_2_dur"),
-                    T("period_3_dur"),
+                    L("period_1_dur"),
+                    L("period_2_dur"),
+                    L("period_3_dur"),
                     B("overtime"),
-                    T("overtime_1_dur"),
-                    T("overtime_2_dur"),
-                    T("timeout_dur"),
-                    T("compensate_timeout_dur"),
+                    L("overtime_1_dur"),
+                    L("overtime_2_dur"),
+                    L("timeout_dur"),
+                    L("compensate_timeout_dur"),
                     N("timeouts"),
                     N("defeat_score"),
                     N("draw_score"),
                     N("win_score"),
-                    T("deletes_w_dur"),
-                    T("deletes_b_dur"),
+                    L("deletes_w_dur"),
+                    L("deletes_b_dur"),
                     B("countdown_on_third_delete"),
                     B("exit_deleted_on_goal"),
                     S("play_league"),

@@ -11,8 +11,9 @@ namespace hockeys::server {
 enum class Kind
 {
     String,
-    Date, // "yyyy-mm-dd" (or empty)
-    Time, // "hh:nn:ss" (or empty): times of day and rule durations
+    Date,     // "yyyy-mm-dd", a calendar date (or empty)
+    Time,     // "hh:nn:ss", a time of day (or empty)
+    Duration, // "hh:nn:ss", a rule duration (or empty)
     Number,
     Boolean,
     Reference, // {"_ID": ...} or null; read back as {"_ID", "name"}

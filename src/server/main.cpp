@@ -9,6 +9,8 @@
 #include "server/Api.h"
 #include "server/Database.h"
 #include "server/Demo.h"
+#include "server/HttpError.h"
+#include "server/HttpServer.h"
 #include "server/Options.h"
 
 using namespace hockeys::server;
@@ -17,30 +19,42 @@ namespace {
 
 const char *const AuthorizationValue = "Bauer Qw7Lp2-hrtne_vbcz4";
 
-thread_local std::chrono::steady_clock::time_point RequestStart;
-
-void Configure(httplib::Server &svr, Api &api)
+void Answer(httplib::Response &res, const Reply &reply)
 {
-    svr.set_payload_max_length(MaxPayloadBytes);
+    res.status = reply.status;
+    res.set_content(reply.body, reply.contentType);
+    // A refused body may still be coming: the client must not send the next request behind it.
+    const Connection *conn = HttpServer::Current();
+    if (conn && !conn->Reusable())
+        res.set_header("Connection", "close");
+}
+
+void Configure(HttpServer &svr, Api &api)
+{
     svr.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
-        RequestStart = std::chrono::steady_clock::now();
         if (req.get_header_value("Authorization") != AuthorizationValue) {
-            res.status = 401;
-            res.set_content("Нет доступа: нужен заголовок Authorization с ключом лиги", "text/plain; charset=utf-8");
+            Answer(res, {401, "Нет доступа: нужен заголовок Authorization с ключом лиги", "text/plain; charset=utf-8"});
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    auto handler = [&api](const httplib::Request &req, httplib::Response &res) {
-        const Reply reply = api.Handle(req);
-        res.status = reply.status;
-        res.set_content(reply.body, reply.contentType);
+    svr.Get(".*", [&api](const httplib::Request &req, httplib::Response &res) { Answer(res, api.Handle(req)); });
+    // Bodies are read here, under their bounds, never by the library on its own.
+    const auto withBody = [&api](const httplib::Request &req, httplib::Response &res,
+                                 const httplib::ContentReader &reader) {
+        Reply reply;
+        try {
+            reply = api.Handle(req, ReadBody(req, reader, MaxJsonBytes, MaxUploadBytes));
+        } catch (const HttpError &e) {
+            reply = {e.status, e.what(), "text/plain; charset=utf-8"};
+        }
+        Answer(res, reply);
     };
-    svr.Get(".*", handler);
-    svr.Put(".*", handler);
-    svr.Post(".*", handler);
-    svr.Delete(".*", handler);
-    // Refusals made by the library itself (too large, unknown method) still get a text to show.
+    svr.Put(".*", withBody);
+    svr.Post(".*", withBody);
+    svr.Delete(".*", withBody);
+    svr.Patch(".*", withBody);
+    // Refusals made by the library itself (bad request line, unknown method) still get a text to show.
     svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
@@ -54,10 +68,13 @@ void Configure(httplib::Server &svr, Api &api)
         res.set_content(text, "text/plain; charset=utf-8");
         return httplib::Server::HandlerResponse::Handled;
     }));
+    // Each request is timed from its own first byte, also one the library refuses by itself.
     svr.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - RequestStart)
-                .count();
+        const Connection *conn = HttpServer::Current();
+        const auto ms = conn ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                      conn->RequestStart())
+                                   .count()
+                             : 0;
         std::fprintf(stderr, "%s %s %d %lld ms\n", req.method.c_str(),
                      (req.target.empty() ? req.path : req.target).c_str(), res.status, static_cast<long long>(ms));
     });
@@ -93,7 +110,7 @@ int main(int argc, char **argv)
         if (options.demo && FillDemoLeague(db))
             std::cerr << "demo league created in " << options.db << "\n";
         Api api(db, options.storage);
-        httplib::Server svr;
+        HttpServer svr;
         Configure(svr, api);
 
         int port = options.port;
@@ -110,7 +127,7 @@ int main(int argc, char **argv)
         std::thread stopper([&svr, stopSignals] {
             int sig = 0;
             sigwait(&stopSignals, &sig);
-            svr.stop();
+            svr.Shutdown();
         });
         stopper.detach();
         svr.listen_after_bind();

@@ -1,5 +1,7 @@
 #include "tools/JournalJson.h"
 
+#include "backend/kestalJSON.h"
+
 #include <algorithm>
 
 using nlohmann::ordered_json;
@@ -100,8 +102,11 @@ ordered_json JournalToJson(const TGameRecord &r, const TJournal &journal)
                            {"type", b.BlockType}};
         if (b.Record)
             block["record"] = GameRecordToJson(*b.Record);
-        else
+        else if (b.BlockType == btAction || b.BlockType == btDelivered || b.BlockType == btAnswer ||
+                 b.BlockType == btRemoved)
             block["text"] = b.Text;
+        if (!b.Note.empty())
+            block["note"] = b.Note;
         blocks.push_back(std::move(block));
     }
     ordered_json out;
@@ -116,16 +121,21 @@ ordered_json JournalToJson(const TGameRecord &r, const TJournal &journal)
     return out;
 }
 
-ordered_json PendingEvents(const TJournal &journal, std::vector<std::uint32_t> *unparsedOffsets)
+ordered_json PendingEvents(const TJournal &journal, std::vector<std::uint32_t> *unparsedOffsets,
+                           std::vector<std::string> *unparsedReasons)
 {
     ordered_json events = ordered_json::array();
     for (const TBlockInfo &b : journal.Blocks) {
         if (b.BlockType != btAction)
             continue;
-        ordered_json record = ordered_json::parse(b.Text, nullptr, false);
-        if (record.is_discarded()) {
+        ordered_json record;
+        try {
+            record = ParseJSONLimited(b.Text);
+        } catch (const EJSONParseError &e) {
             if (unparsedOffsets)
                 unparsedOffsets->push_back(b.Offset);
+            if (unparsedReasons)
+                unparsedReasons->push_back(e.what());
             record = b.Text;
         }
         events.push_back(std::move(record));

@@ -1,6 +1,8 @@
 // hockeys-journal: reads game.bin for support staff and tests.
 //   dump FILE     the record, every block and the damaged tail as one JSON object
 //   pending FILE  the event records not yet delivered to the league's backend, as a JSON array
+// Blocks whose Length fits but whose type or payload is not what we write (an unknown type, a
+// snapshot of the wrong size, a text of odd length) are shown and passed over; stderr names them.
 // Exit status: 0 for a whole file, 1 when a damaged tail was ignored (the JSON is still printed),
 // 2 when the file cannot be read as a game file at all, or for a wrong command line.
 
@@ -51,11 +53,15 @@ int main(int argc, char **argv)
         Print(JournalToJson(record, journal));
     } else {
         std::vector<std::uint32_t> unparsed;
-        Print(PendingEvents(journal, &unparsed));
-        for (std::uint32_t offset : unparsed)
-            std::cerr << "hockeys-journal: the action block at offset " << offset
-                      << " holds no JSON record; its text is listed as is\n";
+        std::vector<std::string> reasons;
+        Print(PendingEvents(journal, &unparsed, &reasons));
+        for (std::size_t i = 0; i < unparsed.size(); ++i)
+            std::cerr << "hockeys-journal: the action block at offset " << unparsed[i]
+                      << " holds no readable JSON record (" << reasons[i] << "); its text is listed as is\n";
     }
+    for (const TBlockInfo &b : journal.Blocks)
+        if (!b.Note.empty())
+            std::cerr << "hockeys-journal: block at offset " << b.Offset << " passed over (" << b.Note << ")\n";
     if (journal.Damaged) {
         std::cerr << "hockeys-journal: damaged block at offset " << journal.Damaged->Offset << " ("
                   << journal.Damaged->Reason << "); " << journal.Damaged->IgnoredBytes << " bytes ignored\n";

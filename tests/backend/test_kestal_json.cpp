@@ -13,11 +13,21 @@ TEST(KestalJSON, KindAndTextOfValues)
         const char *Text;
     };
     const Case cases[] = {
-        {R"("[1]")", jvString, "[1]"}, {R"("a\"b\\n")", jvString, "a\"b\\n"},
-        {"[1,2]", jvArray, ""},        {R"({"a":1})", jvObject, ""},
-        {"17", jvOther, "17"},         {"-2.5", jvOther, "-2.5"},
-        {"true", jvOther, "true"},     {"false", jvOther, "false"},
-        {"null", jvOther, "null"},     {R"("Иван")", jvString, "Иван"},
+        {R"("[1]")", jvString, "[1]"},
+        {R"("a\"b\\n")", jvString, "a\"b\\n"},
+        {"[1,2]", jvArray, ""},
+        {R"({"a":1})", jvObject, ""},
+        {"17", jvOther, "17"},
+        {"-2.5", jvOther, "-2.5"},
+        {"true", jvOther, "true"},
+        {"false", jvOther, "false"},
+        {"null", jvOther, "null"},
+        {R"("Иван")", jvString, "Иван"},
+        {"-17", jvOther, "-17"},
+        {"0", jvOther, "0"},
+        {"18446744073709551615", jvOther, "18446744073709551615"},
+        {"-9223372036854775808", jvOther, "-9223372036854775808"},
+        {"1e3", jvOther, "1000.0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Json);
@@ -83,6 +93,10 @@ TEST(KestalJSON, DatesAndTimesOnTheDayCount)
         {"04.03.2021", 0},
         {"", 0},
         {"2021-02-29", 0},
+        {"1900-02-29", 0}, // century years leap only every 400 years
+        {"2100-02-29", 0},
+        {"2000-02-29", EncodeDate(2000, 2, 29)},
+        {"1600-02-29", EncodeDate(1600, 2, 29)},
         {"2021-13-01", 0},
         {"2021-03-04 24:00:00", 0},
         {"2021-03-04x", 0},
@@ -107,6 +121,25 @@ TEST(KestalJSON, DatesAndTimesOnTheDayCount)
     EXPECT_EQ(DateToJSON(EncodeDate(2021, 3, 4) - 1e-10), "2021-03-04");
     EXPECT_EQ(DateToJSON(-1.9999999999), "1899-12-30");
     EXPECT_EQ(TimeToJSON(-1.9999999999), "00:00:00");
+}
+
+TEST(KestalJSON, TextsNestedTooDeepAreRefusedBeforeParsing)
+{
+    const auto nested = [](int levels) {
+        return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
+    };
+    EXPECT_EQ(JSONNestingDepth(R"({"a": [1, {"b": "[[[{{{"}], "c": "\"]]"})"), 3) << "brackets in strings do not count";
+    EXPECT_EQ(JSONNestingDepth("1"), 0);
+    EXPECT_EQ(ParseJSONLimited(nested(JSONMaxDepth)).dump(), nested(JSONMaxDepth));
+    for (const std::string &text : {nested(JSONMaxDepth + 1), nested(50000), "{\"a\":" + nested(200) + "}"}) {
+        try {
+            ParseJSONLimited(text);
+            ADD_FAILURE() << "accepted " << text.size() << " bytes";
+        } catch (const EJSONParseError &e) {
+            EXPECT_NE(std::string(e.what()).find("deeper than 64"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ParseJSONLimited("[1,"), EJSONParseError);
 }
 
 TEST(KestalJSON, UnquoteRemovesOnlyTheOuterQuotes)
@@ -226,9 +259,22 @@ TEST(KestalRecords, EntryKeyLengthLimits)
     TEntryKey key(id60, "12345678901234");
     EXPECT_EQ(key.ID(), std::string(50, 'a'));
     EXPECT_EQ(key.Code(), "1234567890");
-    // A cut never leaves half a character behind.
-    key.SetCode("ААААААА"); // 14 bytes
-    EXPECT_EQ(key.Code(), "ААААА");
+    // The limits count characters, not bytes, and never split one.
+    const std::pair<std::string, std::string> codes[] = {
+        {"ЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖ"},       // 8 letters, 16 bytes: all kept
+        {"ЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖЖЖ"}, // 12 letters: 10 kept
+        {"😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀"},  // four bytes each
+        {"ab€Жcdefghijk", "ab€Жcdefgh"},
+    };
+    for (const auto &[in, out] : codes) {
+        key.SetCode(in);
+        EXPECT_EQ(key.Code(), out) << in;
+    }
+    std::string id;
+    for (int i = 0; i < 60; ++i)
+        id += "Ё";
+    key.SetID(id);
+    EXPECT_EQ(key.ID(), id.substr(0, 100)) << "50 letters of two bytes each";
 }
 
 } // namespace

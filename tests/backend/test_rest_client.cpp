@@ -120,6 +120,7 @@ TEST_F(RestClient, ListFailuresAreShownOrSwallowedAndKeepEarlierRows)
     };
     const Case cases[] = {
         {"error status", 500, "Нет такой коллекции", false, {"Нет такой коллекции"}, 0},
+        {"redirect", 302, R"([["9","чужая строка"]])", false, {R"([["9","чужая строка"]])"}, 0},
         {"not JSON", 200, "<html>", false, {}, 1},
         {"not an array", 200, R"({"a":1})", false, {}, 1},
         {"row without a field", 200, R"([{"_ID":"1"}])", false, {}, 1},
@@ -177,6 +178,17 @@ TEST_F(RestClient, ObjectReadClearsListHeadersAndRaisesItsFailures)
     EXPECT_EQ(http.LastURL, server.Base() + "hockey-match/remove-event/abc");
     EXPECT_EQ(http.LastStatusCode, 404);
     EXPECT_EQ(http.LastStatusText, "Not Found");
+
+    // A redirect is no answer: its body is not the record asked for.
+    for (int status : {301, 302, 304, 307}) {
+        server.Answer(status, R"({"_ID":"17","name":"Иванов"})");
+        try {
+            RequestObject(http, "apiv1/persons", "17");
+            ADD_FAILURE() << status << " taken as success";
+        } catch (const EProtocolError &e) {
+            EXPECT_EQ(e.Code, status);
+        }
+    }
 
     server.Answer(200, "[1]");
     EXPECT_THROW(RequestObject(http, "apiv1/persons", "1"), EJSONConversionError);

@@ -1,8 +1,10 @@
 #include "EventTransports.h"
 #include "EventsTestKit.h"
+#include "HandMadeGameFile.h"
 
 #include "game/EventList.h"
 #include "game/EventRegistration.h"
+#include "game/GameFilePlatform.h"
 
 // The list itself, resuming from a real game file, and the window's own events — no backend needed.
 
@@ -131,6 +133,38 @@ TEST(EventList, ResumeRebuildsRowsFromTheGameFile)
     EXPECT_EQ(r.TotalGameTime, 600u);
 }
 
+TEST(EventList, ResumePassesOverStrangeBlocksAndDoesNotFollowDeepTexts)
+{
+    TListKit kit;
+    const std::string deep = std::string(50000, '{') + std::string(50000, '}');
+    const std::uint32_t spoilt = kit.File->WriteActionToStream(0, Guid1, btAction, deep);
+    const std::uint32_t sound = kit.File->WriteActionToStream(0, Guid1, btAction, kit.Event("1. Голы", 75));
+    const std::string path = kit.File->Path();
+    kit.File.reset();
+    // A block of a type this program never writes, between the two events.
+    std::string bytes = handmade::Read(path);
+    bytes.insert(sound, handmade::BlockHeader(85 + 4, 0, Guid1, 0x77) + "????");
+    handmade::Write(path, bytes);
+
+    TGameRecord r{};
+    auto reopened = TGameFile::Open(path, r);
+    TEventList list(*reopened, kit.Http);
+    list.LoadJournal(reopened->ReadBlocks());
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.Row(0).Block, spoilt);
+    EXPECT_EQ(list.Row(0).Event, "") << "no action can be read from it";
+    EXPECT_EQ(list.Row(1).Block, sound + 85 + 4);
+    EXPECT_EQ(list.Row(1).Event, "1. Голы");
+    EXPECT_EQ(list.Row(1).DateTime, "01:15");
+
+    // Viewing or resending the spoilt event reports it instead of following it down.
+    EXPECT_THROW(list.ViewEvent(0), EJSONParseError);
+    EXPECT_THROW(list.UIUploadEvent(0), EJSONParseError);
+    EXPECT_EQ(list.Row(0).Status, rsNotSent);
+    EXPECT_FALSE(list.InUpload);
+    EXPECT_TRUE(kit.Transport.Requests.empty());
+}
+
 TEST(EventList, TagRemoval)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -156,6 +190,34 @@ TEST(EventList, PrimaryDataOfAnEventText)
     EXPECT_EQ(t, 0u);
     EXPECT_EQ(action, "");
     EXPECT_FALSE(GetPrimaryDataAsVariables(R"({"time": "75", "action": "1. Голы"})", t, action));
+
+    // Read as a full parse would read them: the last of doubled members counts, a nested member of
+    // the same name does not, and the whole text must be one JSON object.
+    const struct
+    {
+        std::string text;
+        bool ok;
+        std::uint32_t time;
+        std::string action;
+    } cases[] = {
+        {R"({"inner": {"time": 1, "action": "x"}, "time": 75, "action": "2. Штрафы"})", true, 75, "2. Штрафы"},
+        {R"({"time": 5, "action": "a", "time": 6, "action": "b"})", true, 6, "b"},
+        {R"({"time": 5, "action": "a", "time": [5]})", false, 0, ""},
+        {R"({"time": 5.5, "action": "a"})", false, 0, ""},
+        {R"({"time": 5, "action": "a"} x)", false, 0, ""},
+        {R"([{"time": 5, "action": "a"}])", false, 0, ""},
+        {R"({"time": 5})", false, 0, ""},
+        {R"({"time": 4294967297, "action": "a"})", true, 1, "a"},
+        {R"({"time": 7, "action": "a", "deep": )" + std::string(63, '[') + std::string(63, ']') + "}", true, 7, "a"},
+        {R"({"time": 7, "action": "a", "deep": )" + std::string(64, '[') + std::string(64, ']') + "}", false, 0, ""},
+        {std::string(50000, '[') + std::string(50000, ']'), false, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(GetPrimaryDataAsVariables(c.text, t, action), c.ok);
+        EXPECT_EQ(t, c.time);
+        EXPECT_EQ(action, c.action);
+    }
 }
 
 TEST(EventList, PlayerReturnIsBuiltForTheSideHoldingThePlayer)
@@ -220,4 +282,83 @@ TEST(EventRegistration, ChecksThenBuildsOnceAndLists)
     EXPECT_EQ(j.Blocks[1].GUID, Guid1);
     ASSERT_EQ(kit.List.Count(), 1u);
     EXPECT_EQ(kit.List.Row(0).Block, reg.STREAMOFFSET);
+}
+
+namespace {
+
+// What reached the disk: bytes written since the last flush would be lost with the machine.
+struct TDurability : IPlatformFileObserver
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Unflushed, Durable; // [from, to)
+    void Written(std::uint64_t offset, std::size_t count) override { Unflushed.push_back({offset, offset + count}); }
+    void Truncated(std::uint64_t) override {}
+    void Flushed() override
+    {
+        Durable.insert(Durable.end(), Unflushed.begin(), Unflushed.end());
+        Unflushed.clear();
+    }
+    bool IsDurable(std::uint64_t from, std::uint64_t to) const
+    {
+        for (std::uint64_t at = from; at < to;) {
+            std::uint64_t next = at;
+            for (const auto &[a, b] : Durable)
+                if (a <= at && at < b)
+                    next = std::max(next, b);
+            if (next == at)
+                return false;
+            at = next;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(EventRegistration, AnEventIsListedOnlyOnceAllItsBlocksAreOnTheDisk)
+{
+    TListKit kit;
+    TDurability disk;
+    kit.File->SetFileObserver(&disk);
+    std::vector<std::string> events;
+    const auto blocksOf = [&](const std::string &guid) {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks;
+        for (const TBlockInfo &b : kit.File->ReadBlocks().Blocks)
+            if (b.GUID == guid)
+                blocks.push_back({b.Offset, std::uint64_t{b.Offset} + b.Length});
+        return blocks;
+    };
+    kit.List.OnRowsChanged = [&](TRowChange change, std::size_t index) {
+        if (change != rcInserted)
+            return;
+        const std::string guid = kit.List.Row(index).Number;
+        events.push_back(guid);
+        EXPECT_TRUE(disk.Unflushed.empty()) << guid << ": listed with bytes not yet flushed";
+        const auto blocks = blocksOf(guid);
+        EXPECT_EQ(blocks.size(), 2u) << guid << ": the snapshot and the action";
+        for (const auto &[from, to] : blocks)
+            EXPECT_TRUE(disk.IsDurable(from, to)) << guid << ": block at " << from << " not flushed";
+    };
+
+    int n = 0;
+    const auto registerOne = [&](EventSelection sel) {
+        const std::string guid = "{00000000-0000-0000-0000-00000000000" + std::to_string(++n) + "}";
+        TEventRegistration reg(kit.Game, *kit.File, kit.List, 600, kit.Clock, [&] { return guid; });
+        EXPECT_EQ(reg.Send(sel), "");
+        EXPECT_TRUE(reg.Appended());
+    };
+    auto goal = kit.Sel(ekGoals);
+    goal.Team = sideA;
+    goal.GoalAuthor = kit.P(sideA, 1);
+    goal.GoalWording = 0;
+    registerOne(goal);
+    auto card = kit.Sel(ekPenalties);
+    card.Team = sideB;
+    card.Card = CardNames[ckYellow];
+    card.Wording = InfringementWordings[0].Text;
+    registerOne(card);
+    auto message = kit.Sel(ekFreeMessage);
+    message.FreeText = "Замечание судьи";
+    registerOne(message);
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_TRUE(disk.Unflushed.empty());
 }

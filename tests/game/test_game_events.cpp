@@ -485,6 +485,24 @@ TEST(BuildEvent, TimeEventsReadTheStateBeforeAndApplyInOrder)
         EXPECT_EQ(rec["game_time"], 600);
         EXPECT_EQ(kit.Game.R.period_index, 2u);
     }
+    // "Матч прерван" stops the clock; "Матч возобновлен", the last match event, lets it run on.
+    {
+        TEventsKit kit;
+        auto stop = kit.Sel(ekTime);
+        stop.MatchEvent = 12;
+        kit.Build(stop);
+        EXPECT_EQ(kit.Game.R.State, gsPaused);
+        auto resume = kit.Sel(ekTime);
+        resume.MatchEvent = 13;
+        const auto rec = TJSON::parse(kit.Build(resume));
+        EXPECT_EQ(rec.value("match_event", ""), "Матч возобновлен");
+        EXPECT_EQ(kit.Game.R.State, gsPlaying);
+        const std::uint32_t total = kit.Game.R.TotalGameTime, period = kit.Game.R.PeriodTime;
+        kit.Ticks(3);
+        EXPECT_EQ(kit.Game.R.TotalGameTime, total + 3);
+        EXPECT_EQ(kit.Game.R.PeriodTime, period + 3);
+        EXPECT_EQ(kit.Game.R.period_index, 1u);
+    }
     // A time-out's record shows the side's time-outs without this one.
     {
         TEventsKit kit;

@@ -246,11 +246,6 @@ TEST(GameFileDamage, StopsAtTheFirstDamagedBlockAndNewBlocksStayReadable)
         {"length beyond the end", SnapshotAt, 1, "past the end",
          [](std::string &f) { PutU32(f, SnapshotAt, 11477 + 200); }},
         {"huge length", ActionAt, 0, "past the end", [](std::string &f) { PutU32(f, ActionAt, 0xFFFFFFFFu); }},
-        {"unknown type", AnswerAt, 2, "unknown block type", [](std::string &f) { f[AnswerAt + 84] = 0x11; }},
-        {"snapshot of the wrong length", SnapshotAt, 1, "snapshot block length",
-         [](std::string &f) { f[SnapshotAt + 84] = static_cast<char>(208), PutU32(f, SnapshotAt, 11477 - 2); }},
-        {"odd text length", AnswerAt, 2, "odd payload",
-         [](std::string &f) { PutU32(f, AnswerAt, 85 + 31), f.resize(f.size() - 1); }},
         {"garbage after the last block", static_cast<std::uint32_t>(File().size()), 3, "header cut short",
          [](std::string &f) { f += "junk"; }},
     };
@@ -287,12 +282,77 @@ TEST(GameFileDamage, StopsAtTheFirstDamagedBlockAndNewBlocksStayReadable)
     }
 }
 
+TEST(GameFileDamage, BlocksWhoseLengthFitsAreKeptAndPassedOverWhateverTheirContents)
+{
+    // A block we cannot use, yet whose Length lies within the file, is no damage: the events behind
+    // it (here an undelivered one and its answer) must still be read, resent and kept.
+    struct Case
+    {
+        const char *what;
+        std::string block;
+        const char *note;
+        std::string text; // what a text block reads as
+    };
+    const std::string twoChars = Utf16(u"ok");
+    const Case cases[] = {
+        {"unknown type", BlockHeader(85 + 10, 0, Guid2, 0x11) + std::string(10, 'x'), "unknown block type 17", ""},
+        {"unknown type, bare header", BlockHeader(85, 0, "", 0), "unknown block type 0", ""},
+        {"snapshot too short", BlockHeader(85 + 100, 0, Guid2, 208) + Record(1).substr(0, 100), "snapshot of 100", ""},
+        {"snapshot too long", BlockHeader(11477 + 1, 0, Guid2, 208) + Record(1) + "x", "snapshot of 11393", ""},
+        {"odd text length", BlockHeader(85 + 5, 0, Guid2, 176) + twoChars + "\x01", "odd length 5", "ok"},
+    };
+    const std::uint32_t strangeAt = ActionAt;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir("skip");
+        const std::string path = dir / "game.bin";
+        const auto eventAt = static_cast<std::uint32_t>(strangeAt + c.block.size());
+        const std::string bytes = "GAME" + Record(5000) + c.block +
+                                  BlockHeader(85 + static_cast<std::uint32_t>(ActionText.size()), 0, Guid1, 160) +
+                                  ActionText + BlockHeader(85 + 4, eventAt, Guid1, 176) + Utf16(u"ok");
+        Write(path, bytes);
+
+        TGameRecord r;
+        const TJournal fromTool = ReadJournalFile(path, r);
+        auto f = TGameFile::Open(path, r);
+        const TJournal j = f->ReadBlocks();
+        for (const TJournal *journal : {&fromTool, &j}) {
+            EXPECT_FALSE(journal->Damaged) << journal->Damaged->Reason;
+            ASSERT_EQ(journal->Blocks.size(), 3u);
+            const TBlockInfo &strange = journal->Blocks[0];
+            EXPECT_EQ(strange.Offset, strangeAt);
+            EXPECT_EQ(strange.Length, c.block.size());
+            EXPECT_NE(strange.Note.find(c.note), std::string::npos) << strange.Note;
+            EXPECT_EQ(strange.Text, c.text);
+            EXPECT_EQ(strange.Record, nullptr) << "a payload of the wrong size is never taken as a record";
+            EXPECT_EQ(journal->Blocks[1].Offset, eventAt);
+            EXPECT_EQ(journal->Blocks[1].Text, ActionJson);
+            EXPECT_EQ(journal->Blocks[1].Note, "");
+            EXPECT_EQ(journal->Blocks[2].ParentOffset, eventAt);
+        }
+        // The event behind it can be read, delivered and followed by new blocks; nothing is cut.
+        std::string guid, data;
+        std::uint8_t type = 0;
+        f->GetData(eventAt, guid, data, type);
+        EXPECT_EQ(data, ActionJson);
+        f->SetBlockType(eventAt, btDelivered);
+        EXPECT_EQ(f->EndOffset(), bytes.size());
+        EXPECT_EQ(f->WriteActionToStream(0, Guid1, btAction, "новое"), bytes.size());
+        EXPECT_FALSE(std::filesystem::exists(f->DamagedTailPath()));
+        EXPECT_EQ(Read(path).substr(0, strangeAt + c.block.size()), bytes.substr(0, strangeAt + c.block.size()));
+        EXPECT_EQ(f->ReadBlocks().Blocks.size(), 4u);
+        if (c.text.empty()) {
+            EXPECT_THROW(f->SetBlockType(strangeAt, btRemoved), EGameFileError) << "only text blocks change type";
+        }
+    }
+}
+
 TEST(GameFileDamage, TailThatCannotBeKeptAsideIsNotCut)
 {
     TTempDir dir("damage-kept");
     const std::string path = dir / "game.bin";
     std::string bytes = File();
-    bytes[ActionAt + 84] = 0x11; // every block behind the first one is still whole
+    PutU32(bytes, ActionAt, 84); // every block behind the first one is still whole
     Write(path, bytes);
     TGameRecord r;
     auto f = TGameFile::Open(path, r);
@@ -311,7 +371,9 @@ TEST(GameFileDamage, FilesTooShortForTheRecordAreRefused)
         EXPECT_THROW(TGameFile::Open(path, r), EGameFileError) << size;
         EXPECT_THROW(ReadJournalFile(path, r), EGameFileError) << size;
         r.TotalGameTime = 99;
-        EXPECT_FALSE(ReadGameRecord(path, r)) << size;
+        const TSavedGameRead saved = ReadSavedGameRecord(path, r);
+        EXPECT_FALSE(saved.Read) << size;
+        EXPECT_NE(saved.Reason.find("not a game file"), std::string::npos) << saved.Reason;
         EXPECT_EQ(r.TotalGameTime, 0u) << "a failed read leaves a zero record";
     }
     std::string noSignature = File();
@@ -339,12 +401,37 @@ TEST(GameFileOwnership, OneWriterAtATime)
     EXPECT_THROW(TGameFile::Open(path, other), EGameFileError);
     EXPECT_THROW(TGameFile::Create(path, other), EGameFileError);
     EXPECT_EQ(Read(path), before) << "a refused create must not truncate the game in progress";
-    EXPECT_FALSE(ReadGameRecord(path, other)) << "the main window's reader is denied while the game is open";
+    // The main window's reader is denied while the game is open, and says so.
+    const TSavedGameRead held = ReadSavedGameRecord(path, other);
+    EXPECT_FALSE(held.Read);
+    EXPECT_NE(held.Reason.find("in use"), std::string::npos) << held.Reason;
+    EXPECT_NE(held.Reason.find(path), std::string::npos) << held.Reason;
+    EXPECT_FALSE(ReadGameRecord(path, other));
     EXPECT_EQ(ReadJournalFile(path, other).Blocks.size(), 1u) << "the support tool only reads";
 
     writer.reset();
+    const TSavedGameRead free = ReadSavedGameRecord(path, other);
+    EXPECT_TRUE(free.Read);
+    EXPECT_EQ(free.Reason, "");
+    EXPECT_EQ(other.TotalGameTime, 5000u);
     EXPECT_TRUE(ReadGameRecord(path, other));
     EXPECT_NO_THROW(TGameFile::Open(path, other));
+}
+
+TEST(GameFileOwnership, NoSavedGameIsSilentAnUnreadableOneSaysWhy)
+{
+    TTempDir dir("saved");
+    TGameRecord r = SameRecord(5000);
+    const TSavedGameRead none = ReadSavedGameRecord(dir / "game.bin", r);
+    EXPECT_FALSE(none.Read);
+    EXPECT_EQ(none.Reason, "") << "no game saved yet is nothing to report";
+    EXPECT_EQ(r.TotalGameTime, 0u);
+    EXPECT_EQ(ReadSavedGameRecord(dir / "no-such-folder/game.bin", r).Reason, "");
+
+    std::filesystem::create_directory(dir / "folder.bin"); // exists, but no file can be read from it
+    const TSavedGameRead folder = ReadSavedGameRecord(dir / "folder.bin", r);
+    EXPECT_FALSE(folder.Read);
+    EXPECT_NE(folder.Reason.find("folder.bin"), std::string::npos) << folder.Reason;
 }
 
 TEST(GameFileOwnership, ErrorsNameThePath)

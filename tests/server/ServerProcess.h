@@ -7,6 +7,8 @@
 //   server.port();      // the port the server picked (it listens on port 0)
 //   server.kill();      // SIGKILL, as a crash; server.start() brings it back on the same db
 //   server.stop();      // SIGTERM and wait; the destructor does this and removes the temp folder
+//   server.stopWithin(std::chrono::seconds(3)); // SIGTERM; false (and SIGKILL) if it is still running then
+//   server.peakMemoryKb(); // the most memory the server has held so far (VmHWM)
 //
 // The binary is taken from the environment variable HOCKEYS_SERVER (CTest sets it for every test).
 // The server prints "listening on HOST:PORT" as its first line on standard output; start() reads
@@ -122,10 +124,41 @@ class ServerProcess
 
     // SIGTERM and wait for the exit.
     void stop() { signalAndWait(SIGTERM); }
+    // SIGTERM and wait at most `limit`; a server still running then is killed and false answered.
+    bool stopWithin(std::chrono::milliseconds limit)
+    {
+        if (FPid <= 0)
+            return true;
+        ::kill(FPid, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(FPid, &status, WNOHANG) == FPid) {
+                FPid = -1;
+                FPort = 0;
+                return true;
+            }
+            usleep(10000);
+        }
+        kill();
+        return false;
+    }
+
+    // Peak resident memory of the running server in KB (0 when unknown).
+    long peakMemoryKb() const
+    {
+        std::ifstream in("/proc/" + std::to_string(FPid) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::stol(line.substr(6));
+        return 0;
+    }
     // SIGKILL and wait: a crash in the middle of work.
     void kill() { signalAndWait(SIGKILL); }
 
     bool running() const { return FPid > 0; }
+    pid_t pid() const { return FPid; }
     int port() const { return FPort; }
     std::string host() const { return "127.0.0.1"; }
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/"; }

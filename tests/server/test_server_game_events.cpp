@@ -227,6 +227,48 @@ TEST_F(ProgramEvents, EveryRecordTheGameBuildsIsTakenAnsweredAndCountedOnce)
     EXPECT_TRUE(api.Read("protocols", protocol["_ID"])["completed"].get<bool>());
 }
 
+TEST_F(ProgramEvents, ACardsMessageStatesTheRemovalTheGameCounts)
+{
+    // The secretary enforces the removal the answer states; it must be the one the game's clock
+    // counts down, also for a white or red card given as a team penalty.
+    const TPlayer b9 = game.R.Team_b.Players[8];
+    ASSERT_NE(game.R.Rules.deletes_w_dur, game.R.Rules.deletes_b_dur);
+    int n = 0;
+    for (const TCardKind card : {ckYellow, ckWhite, ckBlue, ckRed}) {
+        for (const bool teamPenalty : {false, true}) {
+            TGameLogic fresh{nullptr};
+            fresh.R = game.R;
+            EventSelection s = Sel(ekPenalties, 10, sideB);
+            s.Card = CardNames[card];
+            s.Wording = InfringementWordings[3].Text;
+            s.PenalisedPlayer = b9;
+            s.TeamPenalty = teamPenalty;
+            char guid[40];
+            std::snprintf(guid, sizeof guid, "{0000BBBB-0000-4000-8000-%012d}", ++n);
+            NullSnapshot snapshot;
+            const json record = BuildEventRecord(s, fresh, snapshot, guid, clock);
+            std::optional<std::uint32_t> counted;
+            for (const TDeletion &d : fresh.R.Team_b.Deletions)
+                if (d.Active)
+                    counted = d.DeleteSeconds;
+
+            const Answer a = Send(record);
+            ASSERT_EQ(a.status, 200) << a.body;
+            const std::string said = Joined(a.parsed());
+            const std::string what = std::string(CardNames[card]) + (teamPenalty ? ", team penalty" : "");
+            if (counted) {
+                EXPECT_NE(said.find("Удаление на <b>" + TGameLogic::SecondsToMinSec(*counted) + "</b>"),
+                          std::string::npos)
+                    << what << ": " << said;
+            } else {
+                EXPECT_EQ(said.find("Удаление на"), std::string::npos) << what << ": " << said;
+                EXPECT_NE(said.find(card == ckRed ? "Удаление до конца матча" : "Предупреждение"), std::string::npos)
+                    << what << ": " << said;
+            }
+        }
+    }
+}
+
 TEST_F(ProgramEvents, ARecordWithoutGuidIsStoredEveryTimeItComes)
 {
     // The dialog sends its record with an empty GUID when it could not make one.

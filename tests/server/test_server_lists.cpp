@@ -125,6 +125,27 @@ TEST_F(Lists, ColumnsChooseAndOrderRowValuesAndReferencesExpand)
     EXPECT_EQ(objects, (json::array({json{{"_ID", season}, {"name", "2026/2027"}}})));
 }
 
+TEST_F(Lists, AnEmptyValueOnAReferenceMatchesNoRecord)
+{
+    // A tournament never saved has an empty _ID: its editor must find no protocol and no application,
+    // not every record whose tournament is null, or it would add protocols to them.
+    const std::string orphan = api.Create("protocols", {{"name", "Без турнира"}, {"tournament", nullptr}});
+    const std::string orphanApp =
+        api.Create("applies-for-tournament", {{"name", "Без турнира"},
+                                              {"tournament", nullptr},
+                                              {"teams", json::array({json{{"team", Ref(team1)}}})}});
+    EXPECT_EQ(api.List("protocols", "&filters[tournament]=&", "_ID").parsed(), json::array());
+    EXPECT_EQ(api.List("applies-for-tournament", "&filters[tournament]=&", "_ID").parsed(), json::array());
+    EXPECT_EQ(api.List("applies-for-tournament.teams", "&filters[tournament]=&", "_ID,name").parsed(), json::array());
+    // The reference's own _ID still finds it, and an empty value on a text member finds empty texts.
+    EXPECT_EQ(api.List("applies-for-tournament", "&filters[tournament]=" + tournament + "&", "_ID").parsed(),
+              json::array({json::array({application})}));
+    EXPECT_EQ(api.List("applies-for-tournament", "&filters[name]=&&orderBy[name]=asc", "_ID").parsed(),
+              json::array({json::array({application})}));
+    ASSERT_EQ(api.Delete("/apiv1/protocols/" + orphan).status, 200);
+    ASSERT_EQ(api.Delete("/apiv1/applies-for-tournament/" + orphanApp).status, 200);
+}
+
 TEST_F(Lists, LimitCapsTheRows)
 {
     for (const auto &[limit, expected] :

@@ -212,6 +212,34 @@ TEST_F(Match, AResentEventIsStoredOnceAndAnsweredAlike)
     EXPECT_EQ(Events(pid).size(), 1u);
 }
 
+TEST_F(Match, AnEventIsKnownByItsGuidWhateverItsBracesAndLetterCase)
+{
+    const json goal = Goal(21, 60, 1, 1, 0);
+    const Answer first = api.Put("/hockey-match/action", goal);
+    ASSERT_EQ(first.status, 200) << first.body;
+    std::string lower = Guid(21).substr(1, 36);
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_NE(lower, Guid(21).substr(1, 36));
+
+    // A resend whose GUID another writer spelt in lower case without braces is the same event.
+    json resent = goal;
+    resent["GUID"] = lower;
+    EXPECT_EQ(api.Put("/hockey-match/action", resent).parsed(), first.parsed());
+    EXPECT_EQ(Events(pid).size(), 1u);
+    EXPECT_EQ(api.Get("/hockey-match/remove-event/" + lower).parsed(), json::parse(R"({"res":true})"));
+    EXPECT_TRUE(Events(pid).empty());
+
+    // Stored in lower case with braces, it is removed by the upper-case form the program sends.
+    resent["GUID"] = "{" + lower + "}";
+    ASSERT_EQ(api.Put("/hockey-match/action", resent).status, 200);
+    EXPECT_EQ(api.Put("/hockey-match/action", goal).parsed(), first.parsed());
+    EXPECT_EQ(Events(pid).size(), 1u);
+    EXPECT_EQ(api.Get("/hockey-match/remove-event/" + Guid(21).substr(1, 36)).parsed(),
+              json::parse(R"({"res":true})"));
+    EXPECT_TRUE(Events(pid).empty());
+}
+
 TEST_F(Match, RemovingEventsTakesBackWhatTheyAdded)
 {
     ASSERT_EQ(api.Put("/hockey-match/action", Goal(30, 60, 1, 1, 0)).status, 200);
@@ -366,6 +394,43 @@ TEST_F(Match, ThePrintableProtocolIsOneFlatObjectOfTexts)
     const Answer missing = api.Get("/hockey-match/protocol/no-such-protocol");
     EXPECT_EQ(missing.status, 404);
     EXPECT_FALSE(missing.body.empty());
+}
+
+TEST_F(Match, AThirdPeriodWithoutGoalsPrintsNoScoreChange)
+{
+    // The same game under a tournament of three periods: goals in the first two only.
+    json rules = api.Read("tournaments", tid);
+    rules.erase("_ID");
+    rules["name"] = "Турнир в три тайма";
+    rules["period_cnt"] = "3";
+    const std::string threePeriods = api.Create("tournaments", rules);
+    json game = protocol;
+    game.erase("_ID");
+    game["num"] = 999; // after the demo's protocols, which the other tests take by number
+    game["tournament"] = Ref(threePeriods);
+    const std::string gameId = api.Create("protocols", game);
+    for (const auto &[n, round, a] : std::vector<std::tuple<int, int, int>>{{80, 1, 1}, {81, 2, 2}}) {
+        json goal = Goal(n, round * 2700 - 100, round, a, 0);
+        goal["protocol"] = Ref(gameId);
+        goal["tournament"] = Ref(threePeriods);
+        ASSERT_EQ(api.Put("/hockey-match/action", goal).status, 200);
+    }
+
+    const json p = api.Get("/hockey-match/protocol/" + gameId).parsed();
+    EXPECT_EQ(p["period_1_score"], "1:0");
+    EXPECT_EQ(p["period_2_score"], "1:0");
+    EXPECT_EQ(p["period_3_score"], "0:0");
+    EXPECT_EQ(p["period_3_score_a"], "0");
+    EXPECT_EQ(p["period_3_score_b"], "0");
+    EXPECT_EQ(p["overtime_1_score"], "");
+    EXPECT_EQ(p["shootout_score"], "");
+    EXPECT_EQ(p["score"], "2:0");
+    // The demo's tournament has two periods: no third one to print.
+    EXPECT_EQ(api.Get("/hockey-match/protocol/" + pid).parsed()["period_3_score"], "");
+
+    ASSERT_EQ(api.Get("/hockey-match/remove-protocol-events/" + gameId).status, 200);
+    ASSERT_EQ(api.Delete("/apiv1/protocols/" + gameId).status, 200);
+    ASSERT_EQ(api.Delete("/apiv1/tournaments/" + threePeriods).status, 200);
 }
 
 } // namespace

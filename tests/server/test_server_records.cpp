@@ -196,6 +196,18 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
          R"({"players":[{"player_num":18446744073709551615}]})", 400, "players[0].player_num"},
         {"players not an array", "/apiv1/protocols", R"({"players":{"a":1}})", 400, "players"},
         {"bad date", "/apiv1/protocols", R"({"play_date":"12.01.2027"})", 400, "play_date"},
+        // Dates of the calendar only: the program would read any other as the zero date.
+        {"no such month", "/apiv1/protocols", R"({"play_date":"2021-13-45"})", 400, "play_date"},
+        {"no such day", "/apiv1/persons", R"({"birthday":"2021-04-31"})", 400, "birthday"},
+        {"February 29 of a common year", "/apiv1/persons", R"({"birthday":"2021-02-29"})", 400, "birthday"},
+        {"February 29 of a century year", "/apiv1/tournaments", R"({"end_date":"1900-02-29"})", 400, "end_date"},
+        {"year zero", "/apiv1/tournaments", R"({"begin_date":"0000-01-01"})", 400, "begin_date"},
+        {"day zero", "/apiv1/protocols", R"({"play_date":"2027-01-00"})", 400, "play_date"},
+        {"bad time", "/apiv1/protocols", R"({"play_time":"19.30"})", 400, "play_time"},
+        {"no such time of day", "/apiv1/protocols", R"({"play_time":"99:99:99"})", 400, "play_time"},
+        {"hour 24", "/apiv1/protocols", R"({"play_time":"24:00:00"})", 400, "play_time"},
+        {"minute 60", "/apiv1/protocols", R"({"play_time":"19:60:00"})", 400, "play_time"},
+        {"second 60", "/apiv1/protocols", R"({"play_time":"19:30:60"})", 400, "play_time"},
         {"bad duration", "/apiv1/tournaments", R"({"period_1_dur":"45 мин"})", 400, "period_1_dur"},
         {"merge with a bad member", "/apiv1/protocols/" + existing, R"({"num":3,"team_a":{"_ID":""}})", 400, "team_a"},
         {"deeply nested value", "/apiv1/protocols",
@@ -217,6 +229,34 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
     const json kept = api.Read("protocols", existing);
     EXPECT_EQ(kept["num"], 1); // the refused merge changed nothing, also not its valid members
     EXPECT_EQ(kept["team_a"]["_ID"], team);
+}
+
+TEST_F(Records, CalendarDatesAndTimesOfDayAreTaken)
+{
+    struct Case
+    {
+        const char *collection;
+        json body;
+    };
+    const std::vector<Case> cases = {
+        {"persons", {{"birthday", "2000-02-29"}}}, // a century year divisible by 400 is a leap year
+        {"persons", {{"birthday", "2024-02-29"}}},
+        {"persons", {{"birthday", "0001-01-01"}}},
+        {"persons", {{"birthday", "9999-12-31"}}},
+        {"persons", {{"birthday", ""}}}, // no date given
+        {"protocols", {{"play_date", "2027-01-31"}, {"play_time", "23:59:59"}}},
+        {"protocols", {{"play_date", "2027-04-30"}, {"play_time", "00:00:00"}}},
+        {"protocols", {{"play_time", ""}}},
+        // Rule durations keep their own form: the time of day does not bound them.
+        {"tournaments", {{"period_1_dur", "00:45:00"}, {"deletes_w_dur", "99:00:00"}}},
+    };
+    for (const auto &c : cases) {
+        const Answer a = api.Put(std::string("/apiv1/") + c.collection, c.body);
+        ASSERT_EQ(a.status, 200) << c.body.dump() << ": " << a.body;
+        const json back = api.Read(c.collection, a.parsed().get<std::string>());
+        for (const auto &[key, value] : c.body.items())
+            EXPECT_EQ(back[key], value) << key;
+    }
 }
 
 TEST_F(Records, UnknownAddressesAndMethodsAnswerWithText)

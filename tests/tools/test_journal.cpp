@@ -240,3 +240,55 @@ TEST(Journal, FilesThatAreNoGameAndWrongCommandLinesExitTwo)
         EXPECT_NE(run.Err.find(c.err), std::string::npos) << c.args << ": " << run.Err;
     }
 }
+
+TEST(Journal, BlocksPassedOverAreShownAndTheEventsBehindThemStayPending)
+{
+    TTempDir dir("journal-skip");
+    const std::string path = dir / "game.bin";
+    const std::string event = Utf16(u"{\"time\":5,\"action\":\"ok\"}");
+    const std::uint32_t unknownAt = ActionAt, snapshotAt = unknownAt + 85 + 6, eventAt = snapshotAt + 85 + 10;
+    Write(path, "GAME" + Record(5000) + BlockHeader(85 + 6, 0, Guid2, 0x11) + "abcdef" +
+                    BlockHeader(85 + 10, 0, Guid2, 208) + std::string(10, '\0') +
+                    BlockHeader(85 + static_cast<std::uint32_t>(event.size()), 0, Guid1, 160) + event);
+
+    const TRun dump = Journal(dir, "dump \"" + path + "\"");
+    ASSERT_EQ(dump.Code, 0) << dump.Err;
+    const ordered_json j = ordered_json::parse(dump.Out);
+    EXPECT_TRUE(j["damaged"].is_null());
+    ASSERT_EQ(j["blocks"].size(), 3u);
+    EXPECT_EQ(Keys(j["blocks"][0]), (std::vector<std::string>{"offset", "length", "parent", "guid", "type", "note"}));
+    EXPECT_EQ(j["blocks"][0]["type"], 0x11);
+    EXPECT_EQ(j["blocks"][0]["offset"], unknownAt);
+    EXPECT_EQ(j["blocks"][1]["type"], 208);
+    EXPECT_FALSE(j["blocks"][1].contains("record")) << "ten bytes are no game record";
+    EXPECT_NE(j["blocks"][1]["note"].get<std::string>().find("snapshot of 10 bytes"), std::string::npos);
+    EXPECT_EQ(j["blocks"][2]["offset"], eventAt);
+    EXPECT_EQ(j["blocks"][2]["text"], R"({"time":5,"action":"ok"})");
+    EXPECT_NE(dump.Err.find("offset " + std::to_string(unknownAt) + " passed over"), std::string::npos) << dump.Err;
+
+    const TRun pending = Journal(dir, "pending \"" + path + "\"");
+    ASSERT_EQ(pending.Code, 0) << pending.Err;
+    EXPECT_EQ(ordered_json::parse(pending.Out), ordered_json::parse(R"([{"time":5,"action":"ok"}])"));
+}
+
+TEST(Journal, AnEventNestedTooDeepIsListedAsTextNotFollowed)
+{
+    // 50,000 levels would exhaust the stack of any recursive reader or writer.
+    TTempDir dir("journal-deep");
+    const std::string path = dir / "game.bin";
+    {
+        TGameRecord r{};
+        auto f = TGameFile::Create(path, r);
+        f->WriteActionToStream(0, Guid1, btAction, std::string(50000, '[') + std::string(50000, ']'));
+        f->WriteActionToStream(0, Guid2, btAction, R"({"time":5})");
+    }
+    const TRun run = Journal(dir, "pending \"" + path + "\"");
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const ordered_json events = ordered_json::parse(run.Out);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].is_string());
+    EXPECT_EQ(events[0].get<std::string>().size(), 100000u);
+    EXPECT_EQ(events[1], ordered_json::parse(R"({"time":5})"));
+    EXPECT_NE(run.Err.find("offset 11396"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("deeper than 64"), std::string::npos) << run.Err;
+}
