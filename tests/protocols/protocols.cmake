@@ -1,0 +1,5 @@
+# The protocol editor, its short sibling and the final protocol.
+hockeys_add_test(NAME test_protocol_record LABEL core
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_protocol_record.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_final_protocol_record.cpp
+  LIBS hockeys_core)
