@@ -102,6 +102,15 @@ std::string JSONValueText(const TJSON &Value)
     case TJSON::value_t::object:
     case TJSON::value_t::array:
         return {};
+    // The common kinds without the serializer, which costs more than the cell it writes.
+    case TJSON::value_t::boolean:
+        return Value.get<bool>() ? "true" : "false";
+    case TJSON::value_t::null:
+        return "null";
+    case TJSON::value_t::number_integer:
+        return std::to_string(Value.get<std::int64_t>());
+    case TJSON::value_t::number_unsigned:
+        return std::to_string(Value.get<std::uint64_t>());
     default:
         return JSONCompact(Value);
     }

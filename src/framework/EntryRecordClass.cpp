@@ -25,18 +25,6 @@ std::string Formatted(const TMapMethod &MapMethod, int Index, const TJSON &Value
     return result;
 }
 
-// A field name as a path: "team.name" descends into nested objects. An empty name (a doubled
-// comma in the column list) names no member; it must not stand for the whole record.
-const TJSON &FieldByPath(const TJSON &Object, const std::string &Field)
-{
-    const TJSON *at = Field.empty() ? nullptr : &Object;
-    for (int i = 1, parts = CountItems(Field, '.'); at && i <= parts; ++i)
-        at = JSONFindMember(*at, GetItem(Field, i, '.'));
-    if (!at)
-        throw EJSONError("JSON member \"" + Field + "\" not found");
-    return *at;
-}
-
 bool IsCurrent(const TRowTarget &Target, unsigned Load)
 {
     return !Target.IsGone() && Target.LatestLoad() == Load;
@@ -137,7 +125,54 @@ void TEntryRecordClass::FormatValue(int Index, const TJSON &Input, std::string &
         CallFormatMethod(def->FormatName, Input, Result);
 }
 
-void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Columns, const TMapMethod &MapMethod)
+void TEntryRecordClass::MapValue(int Index, const TJSON &Input, std::string &Result) const
+{
+    const TColumnDef *def = Columns ? Columns->DefAt(Index) : nullptr;
+    if (def && !def->FormatName.empty())
+        CallFormatMethod(def->FormatName, Input, Result);
+}
+
+namespace {
+
+// The column list of a load read once, not once per row: the fields in order, each split into the
+// members of its path.
+struct TRowFields
+{
+    struct TField
+    {
+        std::string Name; // as listed, for the error that names a missing one
+        // "team.name" descends into nested objects. An empty name (a doubled comma in the column
+        // list) names no member; it must not stand for the whole record.
+        std::vector<std::string> Path;
+    };
+    std::vector<TField> Fields;
+
+    explicit TRowFields(const std::string &Columns)
+    {
+        const int count = CountItems(Columns, ',');
+        Fields.reserve(static_cast<std::size_t>(count));
+        // GetItem per index would copy and rescan the list from its start each time.
+        for (int i = 1; i <= count; ++i) {
+            TField f;
+            f.Name = GetItem(Columns, i, ',');
+            for (int k = 1, parts = CountItems(f.Name, '.'); k <= parts; ++k)
+                f.Path.push_back(GetItem(f.Name, k, '.'));
+            Fields.push_back(std::move(f));
+        }
+    }
+
+    static const TJSON &Find(const TJSON &Object, const TField &Field)
+    {
+        const TJSON *at = Field.Name.empty() ? nullptr : &Object;
+        for (std::size_t i = 0; at && i < Field.Path.size(); ++i)
+            at = JSONFindMember(*at, Field.Path[i]);
+        if (!at)
+            throw EJSONError("JSON member \"" + Field.Name + "\" not found");
+        return *at;
+    }
+};
+
+void AssignRow(const TJSON &Value, TListRow &Target, const TRowFields &Fields, const TMapMethod &MapMethod)
 {
     Target.ClearSubItems();
     auto place = [&](int position, const TJSON &element) {
@@ -156,14 +191,21 @@ void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Co
         break;
     }
     case jvObject: {
-        const int count = CountItems(Columns, ',');
-        for (int i = 1; i <= count; ++i)
-            place(i - 1, FieldByPath(Value, GetItem(Columns, i, ',')));
+        int position = 0;
+        for (const TRowFields::TField &field : Fields.Fields)
+            place(position++, TRowFields::Find(Value, field));
         break;
     }
     default:
         break;
     }
+}
+
+} // namespace
+
+void AssignJSONValue(const TJSON &Value, TListRow &Target, const std::string &Columns, const TMapMethod &MapMethod)
+{
+    AssignRow(Value, Target, TRowFields(Value.is_object() ? Columns : std::string()), MapMethod);
 }
 
 void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string &Columns, const TMapMethod &MapMethod,
@@ -178,11 +220,17 @@ void FillFromJSONArray(const TJSON &Array, TRowTarget &Target, const std::string
     const TJSON &rows = JSONAsArray(Array);
     if (!IsCurrent(Target, Load))
         return;
+    struct TEndRows
+    {
+        TRowTarget &Target;
+        ~TEndRows() { Target.EndRows(); }
+    } endRows{Target};
     if (auto *list = dynamic_cast<TListViewTarget *>(&Target)) {
+        const TRowFields fields(Columns);
         for (const TJSON &element : rows) {
             if (!NextRow(Target, Load, ProcessMessages))
                 return;
-            AssignJSONValue(element, list->AddRow(), Columns, MapMethod);
+            AssignRow(element, list->AddRow(), fields, MapMethod);
         }
     } else if (auto *node = dynamic_cast<TTreeNodeTarget *>(&Target)) {
         node->ClearChildren();

@@ -82,6 +82,10 @@ class TRowTarget
     virtual bool IsGone() const { return false; }
     virtual unsigned BeginLoad() { return ++FLoads; }
     virtual unsigned LatestLoad() const { return FLoads; }
+    // A pouring ended (all rows given, stopped or failed). A target that holds its latest row back
+    // until the row is complete (a list widget, where each change of a shown row costs a signal)
+    // shows it now.
+    virtual void EndRows() {}
 
   private:
     unsigned FLoads = 0;
@@ -167,6 +171,9 @@ class TEntryRecordClass
     // The display text of the value at row position Index, by the column's FormatName (the plain
     // text when the column has no definition or no format). This is the main window's DefaultMapData.
     void FormatValue(int Index, const TJSON &Input, std::string &Result) const;
+    // The same as a TMapMethod: Result arrives holding the value's plain text (the pouring made it
+    // once), so only a column with a format touches it. Pouring with this turns each cell to text once.
+    void MapValue(int Index, const TJSON &Input, std::string &Result) const;
 
   private:
     std::string FCollectionName;

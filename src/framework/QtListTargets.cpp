@@ -4,6 +4,17 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+// What a widget's loads share, kept as a small child object of the widget: the number of its
+// latest load and the descriptor last applied. A plain member read per row, where a dynamic
+// property would be looked up by name and wrapped in a QVariant every time.
+class TLoadState : public QObject
+{
+  public:
+    using QObject::QObject;
+    unsigned Latest = 0;
+    const TEntryRecordClass *Descriptor = nullptr;
+};
+
 namespace {
 QString Text(const std::string &s)
 {
@@ -15,22 +26,29 @@ Qt::Alignment Align(int flags)
     return Qt::Alignment(QFlag(flags));
 }
 
-const char *DescriptorProperty = "entryRecordClass";
-const char *LoadNumberProperty = "entryLoadNumber";
+TLoadState *LoadStateOf(const QObject *Widget, bool create)
+{
+    if (!Widget)
+        return nullptr;
+    for (QObject *child : Widget->children())
+        if (auto *state = dynamic_cast<TLoadState *>(child))
+            return state;
+    return create ? new TLoadState(const_cast<QObject *>(Widget)) : nullptr;
+}
 
 unsigned LatestLoadOf(const QObject *Widget)
 {
-    return Widget ? Widget->property(LoadNumberProperty).toUInt() : 0;
+    const TLoadState *state = LoadStateOf(Widget, false);
+    return state ? state->Latest : 0;
 }
 
 unsigned BeginLoadOn(QObject *Widget)
 {
-    if (!Widget)
-        return 0;
-    const unsigned load = LatestLoadOf(Widget) + 1;
-    Widget->setProperty(LoadNumberProperty, load);
-    return load;
+    TLoadState *state = LoadStateOf(Widget, true);
+    return state ? ++state->Latest : 0;
 }
+
+constexpr Qt::Alignment DefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 Qt::Alignment AlignmentOf(TAlignment a)
 {
@@ -40,27 +58,31 @@ Qt::Alignment AlignmentOf(TAlignment a)
     case taCenter:
         return Qt::AlignCenter;
     default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        return DefaultAlignment;
     }
 }
 } // namespace
 
 TEntryKey &TKeyedTreeItem::EnsureKey()
 {
-    if (!FKey)
-        SetOwnedKey(std::make_unique<TEntryKey>());
+    if (!FKey) {
+        FInlineKey.emplace(); // held in the item itself: one allocation less per row
+        FKey = &*FInlineKey;
+    }
     return *FKey;
 }
 
 void TKeyedTreeItem::SetOwnedKey(std::unique_ptr<TEntryKey> Key)
 {
     FOwned = std::move(Key);
+    FInlineKey.reset();
     FKey = FOwned.get();
 }
 
 void TKeyedTreeItem::ReferToKey(TEntryKey *Key)
 {
     FOwned.reset();
+    FInlineKey.reset();
     FKey = Key;
 }
 
@@ -69,7 +91,8 @@ TKeyedTreeItem *TKeyedTreeItem::CopyReferring() const
     auto *copy = new TKeyedTreeItem();
     for (int c = 0; c < columnCount(); ++c) {
         copy->setText(c, text(c));
-        copy->setTextAlignment(c, Align(textAlignment(c)));
+        if (const QVariant a = data(c, Qt::TextAlignmentRole); a.isValid())
+            copy->setData(c, Qt::TextAlignmentRole, a);
     }
     copy->ReferToKey(FKey);
     return copy;
@@ -83,6 +106,11 @@ TEntryKey *EntryKeyOf(const QTreeWidgetItem *Item)
 
 TQtListRow::TQtListRow(TKeyedTreeItem *Item) : FItem(Item), FView(Item->treeWidget()), FInView(!FView.isNull()) {}
 
+TQtListRow::TQtListRow(TKeyedTreeItem *Item, QTreeWidget *View, bool Aligned)
+    : FItem(Item), FView(View), FInView(View != nullptr), FAligned(Aligned), FFresh(Aligned)
+{
+}
+
 bool TQtListRow::IsGone() const
 {
     // Compares pointers only: the item may already be deleted.
@@ -91,11 +119,16 @@ bool TQtListRow::IsGone() const
 
 void TQtListRow::SetCaption(const std::string &Text_)
 {
+    FFresh = false;
     FItem->setText(0, Text(Text_));
 }
 
 void TQtListRow::ClearSubItems()
 {
+    if (FFresh) { // a row just made has no texts to clear
+        FSubItems = 0;
+        return;
+    }
     for (int c = FItem->columnCount() - 1; c >= 1; --c)
         FItem->setText(c, QString());
     FSubItems = 0;
@@ -103,8 +136,11 @@ void TQtListRow::ClearSubItems()
 
 void TQtListRow::AddSubItem(const std::string &Text_)
 {
+    FFresh = false;
     ++FSubItems;
     FItem->setText(FSubItems, Text(Text_));
+    if (FAligned)
+        return; // its list set every column's alignment when it made the row
     if (QTreeWidget *view = FItem->treeWidget())
         if (const QTreeWidgetItem *header = view->headerItem(); FSubItems < view->columnCount())
             FItem->setTextAlignment(FSubItems, Align(header->textAlignment(FSubItems)));
@@ -112,31 +148,45 @@ void TQtListRow::AddSubItem(const std::string &Text_)
 
 TQtListView::TQtListView(QTreeWidget *View) : FView(View) {}
 
-TQtListView::~TQtListView() = default;
+TQtListView::~TQtListView()
+{
+    EndRows();
+}
+
+TLoadState *TQtListView::State() const
+{
+    if (!FState && FView)
+        FState = LoadStateOf(FView.data(), true);
+    return FState.data();
+}
 
 unsigned TQtListView::BeginLoad()
 {
-    return BeginLoadOn(FView.data());
+    TLoadState *state = State();
+    return state ? ++state->Latest : 0;
 }
 
 unsigned TQtListView::LatestLoad() const
 {
-    return LatestLoadOf(FView.data());
+    const TLoadState *state = State();
+    return state ? state->Latest : 0;
 }
 
 void TQtListView::SetDescriptor(const TEntryRecordClass *Descriptor)
 {
-    if (FView)
-        FView->setProperty(DescriptorProperty, QVariant::fromValue(reinterpret_cast<quintptr>(Descriptor)));
+    if (TLoadState *state = State())
+        state->Descriptor = Descriptor;
 }
 
 const TEntryRecordClass *TQtListView::DescriptorOf(const QTreeWidget *View)
 {
-    return reinterpret_cast<const TEntryRecordClass *>(View->property(DescriptorProperty).value<quintptr>());
+    const TLoadState *state = LoadStateOf(View, false);
+    return state ? state->Descriptor : nullptr;
 }
 
 void TQtListView::ClearColumns()
 {
+    FAlignments.clear();
     if (!FView)
         return;
     FView->setColumnCount(0);
@@ -146,6 +196,7 @@ void TQtListView::ClearColumns()
 void TQtListView::ClearRows()
 {
     FRows.clear();
+    FPending.clear();
     if (FView)
         FView->clear();
 }
@@ -163,18 +214,54 @@ void TQtListView::AddColumn(const TColumnDef &Def)
     FView->setColumnHidden(column, Def.Width == 0 && !Def.AutoSize);
     FView->header()->setSectionResizeMode(column, Def.AutoSize ? QHeaderView::Stretch : QHeaderView::Interactive);
     FView->header()->setStretchLastSection(false);
+    FAlignments.clear(); // read again from the header with the next row
 }
 
 TListRow &TQtListView::AddRow()
 {
-    auto *item = new TKeyedTreeItem(FView.data());
-    if (!FView) // the view is gone: the row goes nowhere, but must not leak
+    if (!FView) { // the view is gone: the row goes nowhere, but must not leak
+        auto *item = new TKeyedTreeItem();
         FOrphans.emplace_back(item);
-    if (FView)
-        for (int c = 0; c < FView->columnCount(); ++c)
-            item->setTextAlignment(c, Align(FView->headerItem()->textAlignment(c)));
-    FRows.push_back(std::make_unique<TQtListRow>(item));
-    return *FRows.back();
+        return FRows.emplace_back(item);
+    }
+    // Rows are filled before they join the view, and join it a batch at a time: changing an item
+    // the view shows signals the view for every cell, and each insertion is a signal of its own.
+    if (FPending.size() >= PendingBatch || (!FPending.empty() && LatestLoad() != FPendingLoad))
+        EndRows();
+    // The columns' alignment is read from the header once per load, not once per cell.
+    const int columns = FView->columnCount();
+    if (FAlignments.size() != static_cast<std::size_t>(columns)) {
+        FAlignments.clear();
+        for (int c = 0; c < columns; ++c)
+            FAlignments.push_back(Align(FView->headerItem()->textAlignment(c)));
+    }
+    auto item = std::make_unique<TKeyedTreeItem>();
+    // Left and centred vertically is how a cell without an alignment of its own is drawn anyway.
+    for (int c = 0; c < columns; ++c)
+        if (const Qt::Alignment a = FAlignments[static_cast<std::size_t>(c)]; a != DefaultAlignment)
+            item->setTextAlignment(c, a);
+    FPendingLoad = LatestLoad();
+    TQtListRow &row = FRows.emplace_back(item.get(), FView.data(), true);
+    FPending.push_back(std::move(item));
+    return row;
+}
+
+void TQtListView::EndRows()
+{
+    if (FPending.empty())
+        return;
+    // A load begun meanwhile (while events were processed) owns the view now: the rows are dropped.
+    if (FView && LatestLoad() == FPendingLoad) {
+        QList<QTreeWidgetItem *> items;
+        items.reserve(static_cast<qsizetype>(FPending.size()));
+        for (auto &item : FPending)
+            items.append(item.release());
+        FView->addTopLevelItems(items);
+    } else {
+        for (auto &item : FPending)
+            FOrphans.push_back(std::move(item));
+    }
+    FPending.clear();
 }
 
 TQtTreeNode::TQtTreeNode(QTreeWidgetItem *Node) : FNode(Node), FTree(Node->treeWidget()) {}

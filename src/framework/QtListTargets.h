@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QTreeWidgetItem>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/EntryRecordClass.h"
@@ -35,6 +37,7 @@ class TKeyedTreeItem : public QTreeWidgetItem
 
   private:
     std::unique_ptr<TEntryKey> FOwned;
+    std::optional<TEntryKey> FInlineKey;
     TEntryKey *FKey = nullptr;
 };
 
@@ -47,6 +50,8 @@ class TQtListRow : public TListRow
 {
   public:
     explicit TQtListRow(TKeyedTreeItem *Item);
+    // A row its list just made in View, every column already aligned as the header says.
+    TQtListRow(TKeyedTreeItem *Item, QTreeWidget *View, bool Aligned);
     bool IsGone() const override;
     void SetCaption(const std::string &Text) override;
     void ClearSubItems() override;
@@ -57,8 +62,12 @@ class TQtListRow : public TListRow
     TKeyedTreeItem *FItem;
     QPointer<QTreeWidget> FView;
     bool FInView;
+    bool FAligned = false;
+    bool FFresh = false; // made by its list and given no text yet
     int FSubItems = 0;
 };
+
+class TLoadState;
 
 class TQtListView : public TListViewTarget
 {
@@ -74,13 +83,21 @@ class TQtListView : public TListViewTarget
     void ClearRows() override;
     void AddColumn(const TColumnDef &Def) override;
     TListRow &AddRow() override;
+    void EndRows() override;
 
     // The descriptor last applied to the view by FillListColumns, or nullptr.
     static const TEntryRecordClass *DescriptorOf(const QTreeWidget *View);
 
   private:
+    TLoadState *State() const;
+
     QPointer<QTreeWidget> FView;
-    std::vector<std::unique_ptr<TQtListRow>> FRows;
+    mutable QPointer<TLoadState> FState;    // found or made on the view at first use
+    std::vector<Qt::Alignment> FAlignments; // of the view's columns, read once per load
+    std::deque<TQtListRow> FRows;           // a deque: the references AddRow gave stay valid
+    static constexpr std::size_t PendingBatch = 64;
+    std::vector<std::unique_ptr<TKeyedTreeItem>> FPending; // the latest rows, joining the view together
+    unsigned FPendingLoad = 0;                             // the load they belong to
     std::vector<std::unique_ptr<TKeyedTreeItem>> FOrphans;
 };
 

@@ -261,6 +261,11 @@ void TEventList::LoadJournal(const TJournal &journal)
     }
 }
 
+void TEventList::LoadFromFile()
+{
+    LoadJournal(FFile->ReadTextBlocks());
+}
+
 bool TEventList::UploadEvent(std::uint32_t STREAMOFFSET, const std::string &GUIDSTR, std::uint32_t TIME,
                              const std::string &JSONEVENT)
 {

@@ -97,6 +97,8 @@ class TEventList
     void ParseEntry(std::uint32_t Offset, std::uint8_t BlockType, const std::string &GUID, const std::string &Str);
     // Rebuilds the rows of a resumed game from the file's blocks, in file order.
     void LoadJournal(const TJournal &journal);
+    // The same from the game file itself, reading only what rows show (no snapshots): the resume.
+    void LoadFromFile();
 
     // Sends one event and records the answers; true when the backend answered with a JSON array.
     // An error status is shown through the client's ParseErrors and gives false; a lost connection

@@ -155,7 +155,9 @@ std::string EventText(const ordered_json &record)
 
 void TGameFileSnapshot::WriteSnapshot(const std::string &GUID, const TGameRecord &r)
 {
-    FFile.WriteGameRecordToStream(0, GUID, r);
+    // Flushed with the event's action block, which always follows it: the event counts as
+    // registered only once that block is on the disk, and one flush then covers both.
+    FFile.WriteGameRecordToStream(0, GUID, r, TGameFile::TFlush::WithNextBlock);
 }
 
 ordered_json TeamObject(const TTeam &team)

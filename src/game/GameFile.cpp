@@ -50,21 +50,64 @@ std::string GuidText(const unsigned char *field)
     return Utf16leToUtf8(bytes);
 }
 
+// The fixed fields of a block header; the GUID is decoded only by those who show it.
 struct THeader
 {
     std::uint32_t Length, ParentOffset;
-    std::string GUID;
     std::uint8_t BlockType;
 };
 
 THeader ParseHeader(const unsigned char *h)
 {
-    return {LoadU32(h), LoadU32(h + 4), GuidText(h + 8), h[BlockTypeOffset]};
+    return {LoadU32(h), LoadU32(h + 4), h[BlockTypeOffset]};
 }
+
+// Reads the file forward in big pieces: walking thousands of blocks costs a few reads instead of
+// one or more per block. A piece never goes past the end of the file, and is only larger than
+// `chunk` for a payload that is, so the buffer never outgrows the file.
+class TChunkReader
+{
+  public:
+    TChunkReader(const TPlatformFile &file, std::uint64_t size, std::size_t chunk)
+        : FFile(file), FSize(size), FChunk(chunk)
+    {
+    }
+
+    // `count` bytes at `offset`, or null when the file gives fewer; valid until the next call.
+    const unsigned char *At(std::uint64_t offset, std::size_t count)
+    {
+        if (offset >= FStart && offset - FStart + count <= FLength)
+            return FBuffer.get() + (offset - FStart);
+        if (offset >= FSize || count > FSize - offset)
+            return nullptr;
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, FChunk), FSize - offset));
+        if (want > FCapacity) {
+            FBuffer.reset(new unsigned char[want]); // no zero-filling of what is read over at once
+            FCapacity = want;
+        }
+        FStart = offset;
+        FLength = FFile.ReadAt(offset, FBuffer.get(), want);
+        return FLength >= count ? FBuffer.get() : nullptr;
+    }
+
+  private:
+    const TPlatformFile &FFile;
+    std::uint64_t FSize;
+    std::size_t FChunk;
+    std::unique_ptr<unsigned char[]> FBuffer;
+    std::size_t FCapacity = 0;
+    std::uint64_t FStart = 0;
+    std::size_t FLength = 0;
+};
+
+constexpr std::size_t WalkChunk = 1 << 20;
+constexpr std::size_t PayloadChunk = 64 << 10;
 
 // Walks the blocks from the first one to the end of the file. Each block is checked before its
 // payload is touched, so nothing outside the file is read and no allocation exceeds the file.
-// `onBlock` gets the header and the offset; it reads the payload itself if it wants it.
+// `onBlock` gets the offset, the header fields and the raw header (its GUID field); it reads the
+// payload itself if it wants it.
 //
 // Only a header cut off, or a Length below the header or past the end of the file, is damage: a
 // block whose Length fits is passed on whatever its type or payload, so that a block of a type we
@@ -72,6 +115,7 @@ THeader ParseHeader(const unsigned char *h)
 template <typename OnBlock>
 std::optional<TDamage> WalkBlocks(const TPlatformFile &file, std::uint64_t size, OnBlock onBlock)
 {
+    TChunkReader reader(file, size, WalkChunk);
     std::uint64_t offset = FirstBlockOffset;
     const auto damage = [&](std::string reason) {
         return std::optional<TDamage>(TDamage{offset, size - offset, std::move(reason)});
@@ -81,8 +125,8 @@ std::optional<TDamage> WalkBlocks(const TPlatformFile &file, std::uint64_t size,
         if (remaining < BlockHeaderSize)
             return damage("block header cut short: " + std::to_string(remaining) + " of " +
                           std::to_string(BlockHeaderSize) + " bytes");
-        unsigned char raw[BlockHeaderSize];
-        if (file.ReadAt(offset, raw, sizeof raw) != sizeof raw)
+        const unsigned char *raw = reader.At(offset, BlockHeaderSize);
+        if (!raw)
             return damage("block header could not be read");
         const THeader h = ParseHeader(raw);
         if (h.Length < BlockHeaderSize)
@@ -97,14 +141,6 @@ std::optional<TDamage> WalkBlocks(const TPlatformFile &file, std::uint64_t size,
         offset += h.Length;
     }
     return std::nullopt;
-}
-
-std::string ReadPayload(const TPlatformFile &file, std::uint64_t blockOffset, std::uint32_t length)
-{
-    std::string bytes(length - BlockHeaderSize, '\0');
-    const std::size_t got = file.ReadAt(blockOffset + BlockHeaderSize, bytes.data(), bytes.size());
-    bytes.resize(got);
-    return bytes;
 }
 
 // Why a block that lies whole in the file is not read as its type says, or empty.
@@ -122,21 +158,36 @@ std::string BlockNote(const THeader &h)
     return {};
 }
 
+// One block as read back, from its place in the file and the bytes there.
+TBlockInfo ReadBlock(TChunkReader &reader, std::uint32_t offset, const THeader &h, bool snapshots)
+{
+    TBlockInfo b{offset, h.Length, h.ParentOffset, {}, h.BlockType, {}, nullptr, BlockNote(h)};
+    const bool record = h.BlockType == btSnapshot && h.Length == SnapshotBlockLength;
+    const bool text = IsTextType(h.BlockType);
+    // The header and, when it is wanted, the payload, in one piece.
+    const std::size_t want = BlockHeaderSize + ((record && snapshots) || text ? h.Length - BlockHeaderSize : 0);
+    const unsigned char *bytes = reader.At(offset, want);
+    if (!bytes)
+        throw EGameFileError("Cannot read the block at offset " + std::to_string(offset));
+    b.GUID = GuidText(bytes + 8);
+    const unsigned char *payload = bytes + BlockHeaderSize;
+    if (record && snapshots) {
+        auto r = std::make_shared<TGameRecord>();
+        std::memcpy(static_cast<void *>(r.get()), payload, sizeof(TGameRecord));
+        b.Record = std::move(r);
+    } else if (text) {
+        // Whole code units only: an odd last byte is left out.
+        b.Text = Utf16leToUtf8(std::string(reinterpret_cast<const char *>(payload), h.Length - BlockHeaderSize));
+    }
+    return b;
+}
+
 TJournal ReadJournal(const TPlatformFile &file, std::uint64_t size)
 {
     TJournal journal;
+    TChunkReader reader(file, size, PayloadChunk);
     journal.Damaged = WalkBlocks(file, size, [&](std::uint32_t offset, const THeader &h) {
-        TBlockInfo b{offset, h.Length, h.ParentOffset, h.GUID, h.BlockType, {}, nullptr, BlockNote(h)};
-        if (h.BlockType == btSnapshot && h.Length == SnapshotBlockLength) {
-            const std::string payload = ReadPayload(file, offset, h.Length);
-            auto record = std::make_shared<TGameRecord>();
-            std::memcpy(static_cast<void *>(record.get()), payload.data(),
-                        std::min(payload.size(), sizeof(TGameRecord)));
-            b.Record = std::move(record);
-        } else if (IsTextType(h.BlockType)) {
-            b.Text = Utf16leToUtf8(ReadPayload(file, offset, h.Length)); // whole code units only
-        }
-        journal.Blocks.push_back(std::move(b));
+        journal.Blocks.push_back(ReadBlock(reader, offset, h, true));
     });
     return journal;
 }
@@ -180,10 +231,11 @@ std::unique_ptr<TGameFile> TGameFile::Open(const std::string &path, TGameRecord 
     std::unique_ptr<TGameFile> gf(new TGameFile(path, TPlatformFile::Open(path, TPlatformFile::TMode::OpenExclusive)));
     // The signature is not checked: a record that reads whole is resumed.
     ReadRecordAt(*gf->FFile, path, r);
+    // The one walk over the headers: what it finds serves GetData, SetBlockType and ReadBlocks.
     const std::uint64_t size = gf->FFile->Size();
     std::uint64_t end = FirstBlockOffset;
-    WalkBlocks(*gf->FFile, size, [&](std::uint32_t offset, const THeader &h) {
-        gf->FOffsets.push_back(offset);
+    gf->FDamaged = WalkBlocks(*gf->FFile, size, [&](std::uint32_t offset, const THeader &h) {
+        gf->FBlocks.push_back({offset, h.Length, h.ParentOffset, h.BlockType});
         end = offset + std::uint64_t{h.Length};
     });
     gf->FEnd = end;
@@ -196,7 +248,7 @@ void TGameFile::WriteGameToStream(const TGameRecord &r)
     FFile->Flush();
 }
 
-std::uint32_t TGameFile::Append(const std::string &bytes)
+std::uint32_t TGameFile::Append(const std::string &bytes, TFlush flush)
 {
     if (FEnd + bytes.size() > 0xFFFFFFFFull)
         throw EGameFileError("Game file \"" + FPath + "\" is full: block offsets cannot pass 4 GiB");
@@ -209,10 +261,14 @@ std::uint32_t TGameFile::Append(const std::string &bytes)
         FFile->Truncate(FEnd);
     }
     const auto offset = static_cast<std::uint32_t>(FEnd);
+    FDamaged.reset();
     FFile->WriteAt(FEnd, bytes.data(), bytes.size());
-    FFile->Flush();
+    if (flush == TFlush::Now)
+        FFile->Flush();
     FEnd += bytes.size();
-    FOffsets.push_back(offset);
+    FBlocks.push_back({offset, static_cast<std::uint32_t>(bytes.size()),
+                       LoadU32(reinterpret_cast<const unsigned char *>(bytes.data()) + 4),
+                       static_cast<std::uint8_t>(bytes[BlockTypeOffset])});
     return offset;
 }
 
@@ -246,7 +302,7 @@ void TGameFile::KeepDamagedTail(std::uint64_t size)
 }
 
 std::uint32_t TGameFile::WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID,
-                                                 const TGameRecord &r)
+                                                 const TGameRecord &r, TFlush flush)
 {
     std::string block;
     block.reserve(SnapshotBlockLength);
@@ -255,7 +311,7 @@ std::uint32_t TGameFile::WriteGameRecordToStream(std::uint32_t ParentOffset, con
     block += GuidField(GUID);
     block += static_cast<char>(btSnapshot);
     block.append(reinterpret_cast<const char *>(&r), sizeof r);
-    return Append(block);
+    return Append(block, flush);
 }
 
 std::uint32_t TGameFile::WriteActionToStream(std::uint32_t ParentOffset, const std::string &GUID,
@@ -273,30 +329,32 @@ std::uint32_t TGameFile::WriteActionToStream(std::uint32_t ParentOffset, const s
     block += GuidField(GUID);
     block += static_cast<char>(BlockType);
     block += payload;
-    return Append(block);
+    return Append(block, TFlush::Now);
 }
 
-bool TGameFile::IsBlock(std::uint32_t Offset) const
+TGameFile::TBlock *TGameFile::FindBlock(std::uint32_t Offset)
 {
-    return std::binary_search(FOffsets.begin(), FOffsets.end(), Offset);
+    const auto at = std::lower_bound(FBlocks.begin(), FBlocks.end(), Offset,
+                                     [](const TBlock &b, std::uint32_t o) { return b.Offset < o; });
+    return at != FBlocks.end() && at->Offset == Offset ? &*at : nullptr;
 }
 
 void TGameFile::GetData(std::uint32_t Offset, std::string &GUID, std::string &Data, std::uint8_t &BlockType)
 {
-    if (!IsBlock(Offset))
+    const TBlock *block = FindBlock(Offset);
+    if (!block)
         throw EGameFileError("No block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
-    unsigned char raw[BlockHeaderSize];
-    if (FFile->ReadAt(Offset, raw, sizeof raw) != sizeof raw)
-        throw EGameFileError("Cannot read the block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
-    const THeader h = ParseHeader(raw);
-    GUID = h.GUID;
-    BlockType = h.BlockType;
-    Data = IsTextType(h.BlockType) ? Utf16leToUtf8(ReadPayload(*FFile, Offset, h.Length)) : std::string();
+    TChunkReader reader(*FFile, FEnd, 0);
+    const TBlockInfo b = ReadBlock(reader, Offset, {block->Length, block->ParentOffset, block->BlockType}, false);
+    GUID = b.GUID;
+    BlockType = b.BlockType;
+    Data = b.Text;
 }
 
 void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
 {
-    if (!IsBlock(Offset))
+    TBlock *block = FindBlock(Offset);
+    if (!block)
         throw EGameFileError("No block at offset " + std::to_string(Offset) + " of \"" + FPath + "\"");
     // Only text blocks change type, and only among the text types: a snapshot read as text, or a
     // text read as a snapshot, would break every reader of the file after it.
@@ -310,12 +368,35 @@ void TGameFile::SetBlockType(std::uint32_t Offset, std::uint8_t BlockType)
     const auto byte = static_cast<unsigned char>(BlockType);
     FFile->WriteAt(std::uint64_t{Offset} + BlockTypeOffset, &byte, 1);
     FFile->Flush();
+    block->BlockType = BlockType;
 }
 
 TJournal TGameFile::ReadBlocks()
 {
-    // Only what lies before the end of the last whole block; a damaged tail is reported as such.
-    TJournal journal = ReadJournal(*FFile, FFile->Size());
+    return ReadKnownBlocks(true);
+}
+
+TJournal TGameFile::ReadTextBlocks()
+{
+    return ReadKnownBlocks(false);
+}
+
+TJournal TGameFile::ReadKnownBlocks(bool snapshots)
+{
+    const std::uint64_t size = FFile->Size();
+    if (size != FEnd && !FDamaged) {
+        // Bytes behind the last whole block that the opening walk did not see (a write that failed
+        // half way): read the file as it now is, as a reader coming afresh would.
+        TJournal journal = ReadJournal(*FFile, size);
+        return journal;
+    }
+    // The blocks found when the file was opened, and those appended since: no second walk.
+    TJournal journal;
+    journal.Damaged = FDamaged;
+    journal.Blocks.reserve(FBlocks.size());
+    TChunkReader reader(*FFile, FEnd, PayloadChunk);
+    for (const TBlock &b : FBlocks)
+        journal.Blocks.push_back(ReadBlock(reader, b.Offset, {b.Length, b.ParentOffset, b.BlockType}, snapshots));
     return journal;
 }
 

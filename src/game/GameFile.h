@@ -73,13 +73,23 @@ class TGameFile
     static std::unique_ptr<TGameFile> Create(const std::string &path, const TGameRecord &r); // create/truncate
     static std::unique_ptr<TGameFile> Open(const std::string &path, TGameRecord &r);         // resume: reads record
     void WriteGameToStream(const TGameRecord &r);
-    std::uint32_t WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID,
-                                          const TGameRecord &r); // returns the block's offset
+    // When an appended block must be on the disk: at once, or together with the next block (one
+    // flush for both: the event builder's snapshot, whose action block follows within the same
+    // registration, which counts only once that block is flushed).
+    enum class TFlush
+    {
+        Now,
+        WithNextBlock
+    };
+    std::uint32_t WriteGameRecordToStream(std::uint32_t ParentOffset, const std::string &GUID, const TGameRecord &r,
+                                          TFlush flush = TFlush::Now); // returns the block's offset
     std::uint32_t WriteActionToStream(std::uint32_t ParentOffset, const std::string &GUID, std::uint8_t BlockType,
                                       const std::string &DATA /*UTF-8*/);
     void GetData(std::uint32_t Offset, std::string &GUID, std::string &Data, std::uint8_t &BlockType);
     void SetBlockType(std::uint32_t Offset, std::uint8_t BlockType);
     TJournal ReadBlocks(); // all blocks after the record, stopping at the first damaged one
+    // The same without reading the snapshots' records (Record stays null): what resuming needs.
+    TJournal ReadTextBlocks();
 
     const std::string &Path() const { return FPath; }
     // Offset at which the next block goes: the end of the last whole block. A damaged tail found
@@ -92,14 +102,21 @@ class TGameFile
 
   private:
     TGameFile(std::string path, std::unique_ptr<TPlatformFile> file);
-    std::uint32_t Append(const std::string &bytes);
+    struct TBlock
+    { // a whole block of the file, as found by the opening walk or appended since
+        std::uint32_t Offset, Length, ParentOffset;
+        std::uint8_t BlockType;
+    };
+    std::uint32_t Append(const std::string &bytes, TFlush flush);
     void KeepDamagedTail(std::uint64_t size);
-    bool IsBlock(std::uint32_t Offset) const;
+    TBlock *FindBlock(std::uint32_t Offset);
+    TJournal ReadKnownBlocks(bool snapshots);
 
     std::string FPath;
     std::unique_ptr<TPlatformFile> FFile;
     std::uint64_t FEnd = 0;
-    std::vector<std::uint32_t> FOffsets; // every whole block, ascending: the only offsets GetData/SetBlockType take
+    std::vector<TBlock> FBlocks;     // every whole block, ascending: the only offsets GetData/SetBlockType take
+    std::optional<TDamage> FDamaged; // the damaged tail found on opening, until an append cuts it
 };
 
 // The saved game's record for the main window's recent games page. Read: the record was filled.

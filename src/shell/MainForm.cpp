@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "backend/kestalAPI.h"
+#include "shell/MessageService.h"
+
 namespace {
 TMainForm *GMainForm = nullptr;
 }
@@ -21,4 +24,11 @@ bool HasMainForm()
 void SetMainForm(TMainForm *Form)
 {
     GMainForm = Form;
+}
+
+void TMainForm::ShowException(const std::exception &Error)
+{
+    if (dynamic_cast<const ESocketError *>(&Error))
+        MainHTTP().CloseConnection();
+    Messages().Inform(Window(), QString::fromStdString(Error.what()), TMessageIcon::Error);
 }

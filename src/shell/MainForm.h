@@ -15,10 +15,13 @@
 
 #include <QString>
 
+#include <exception>
 #include <string>
 
 #include "backend/kestalJSON.h"
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class THttpClient;
 class TRegSettings;
@@ -41,6 +44,28 @@ class TMainForm
     virtual TRegSettings &Settings() = 0;
     // The main window itself, the owner of windows opened without another owner.
     virtual QWidget *Window() = 0;
+
+    // Adding and changing records of a reference collection from a list of its rows (the record
+    // picker passes its own lists, itself as Owner and its collection; the pages pass neither and
+    // mean the collection shown). AddToReference opens the collection's editor on a new record and,
+    // once it is saved, appends the record's row to Target (and a copy to Full) as the only
+    // selected row; EditReference opens it on Row's record and afterwards shows the saved record in
+    // Row and in its twin in Full. True when the editor saved. A collection without a descriptor
+    // does nothing; so does the base, for a main window that has no reference pages.
+    virtual bool AddToReference(QTreeWidget * /*Target*/, QWidget * /*Owner*/ = nullptr,
+                                QTreeWidget * /*Full*/ = nullptr, const std::string & /*CollectionName*/ = {})
+    {
+        return false;
+    }
+    virtual bool EditReference(QTreeWidgetItem * /*Row*/, QWidget * /*Owner*/ = nullptr,
+                               QTreeWidget * /*Full*/ = nullptr, const std::string & /*CollectionName*/ = {})
+    {
+        return false;
+    }
+    // The one display of a failure no window caught: a lost connection first closes the shared
+    // client's connection; the message goes into a plain message box. Windows whose slots catch a
+    // failure they cannot handle pass it here instead of letting it unwind through the toolkit.
+    virtual void ShowException(const std::exception &Error);
 };
 
 // The reference; set by the main window as its creation starts (and by tests).

@@ -122,7 +122,7 @@ ordered_json JournalToJson(const TGameRecord &r, const TJournal &journal)
 }
 
 ordered_json PendingEvents(const TJournal &journal, std::vector<std::uint32_t> *unparsedOffsets,
-                          std::vector<std::string> *unparsedReasons)
+                           std::vector<std::string> *unparsedReasons)
 {
     ordered_json events = ordered_json::array();
     for (const TBlockInfo &b : journal.Blocks) {

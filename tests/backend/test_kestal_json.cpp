@@ -13,11 +13,21 @@ TEST(KestalJSON, KindAndTextOfValues)
         const char *Text;
     };
     const Case cases[] = {
-        {R"("[1]")", jvString, "[1]"}, {R"("a\"b\\n")", jvString, "a\"b\\n"},
-        {"[1,2]", jvArray, ""},        {R"({"a":1})", jvObject, ""},
-        {"17", jvOther, "17"},         {"-2.5", jvOther, "-2.5"},
-        {"true", jvOther, "true"},     {"false", jvOther, "false"},
-        {"null", jvOther, "null"},     {R"("Иван")", jvString, "Иван"},
+        {R"("[1]")", jvString, "[1]"},
+        {R"("a\"b\\n")", jvString, "a\"b\\n"},
+        {"[1,2]", jvArray, ""},
+        {R"({"a":1})", jvObject, ""},
+        {"17", jvOther, "17"},
+        {"-2.5", jvOther, "-2.5"},
+        {"true", jvOther, "true"},
+        {"false", jvOther, "false"},
+        {"null", jvOther, "null"},
+        {R"("Иван")", jvString, "Иван"},
+        {"-17", jvOther, "-17"},
+        {"0", jvOther, "0"},
+        {"18446744073709551615", jvOther, "18446744073709551615"},
+        {"-9223372036854775808", jvOther, "-9223372036854775808"},
+        {"1e3", jvOther, "1000.0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Json);
@@ -251,9 +261,9 @@ TEST(KestalRecords, EntryKeyLengthLimits)
     EXPECT_EQ(key.Code(), "1234567890");
     // The limits count characters, not bytes, and never split one.
     const std::pair<std::string, std::string> codes[] = {
-        {"ЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖ"},             // 8 letters, 16 bytes: all kept
-        {"ЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖЖЖ"},       // 12 letters: 10 kept
-        {"😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀"}, // four bytes each
+        {"ЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖ"},       // 8 letters, 16 bytes: all kept
+        {"ЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖЖЖ"}, // 12 letters: 10 kept
+        {"😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀"},  // four bytes each
         {"ab€Жcdefghijk", "ab€Жcdefgh"},
     };
     for (const auto &[in, out] : codes) {

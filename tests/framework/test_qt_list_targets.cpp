@@ -50,6 +50,9 @@ class TestQtListTargets : public QObject
         QCOMPARE(first->text(0), QStringLiteral("Старт"));
         QCOMPARE(first->text(1), QStringLiteral("Нижний Новгород"));
         QCOMPARE(EntryKeyOf(first)->ID(), std::string("1"));
+        // Each cell takes its column's alignment.
+        QCOMPARE(first->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(view.topLevelItem(1)->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
 
         // Refreshing a row keeps its key object and overwrites its texts.
         TEntryKey *key = EntryKeyOf(first);
@@ -64,6 +67,35 @@ class TestQtListTargets : public QObject
         std::unique_ptr<TKeyedTreeItem> copy(static_cast<TKeyedTreeItem *>(first)->CopyReferring());
         QCOMPARE(copy->Key(), key);
         QCOMPARE(copy->text(0), QStringLiteral("Старт НН"));
+        QCOMPARE(copy->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+
+    // A long answer joins the view in batches; a reload between two rows (the secretary switched
+    // the page while it poured) leaves the view to the new rows alone, none held back from the old.
+    void aListReloadedBetweenRowsKeepsOnlyTheNewRows()
+    {
+        const TEntryRecordClass teams = Teams();
+        QTreeWidget view;
+        TQtListView list(&view);
+        teams.FillListColumns(list);
+        TJSON many = TJSON::array();
+        for (int i = 0; i < 300; ++i)
+            many.push_back({std::to_string(i), "Команда " + std::to_string(i), "Город"});
+        FillFromJSONArray(many, list, teams.GetFieldList(), {});
+        QCOMPARE(view.topLevelItemCount(), 300);
+        QCOMPARE(view.topLevelItem(299)->text(0), QStringLiteral("Команда 299"));
+
+        int rows = 0;
+        FillFromJSONArray(many, list, teams.GetFieldList(), {}, [&] {
+            if (++rows == 100) {
+                TQtListView again(&view);
+                teams.FillListColumns(again);
+                FillFromJSONArray(ParseJSON(R"([["9","Новая","Тверь"]])"), again, teams.GetFieldList(), {});
+            }
+        });
+        QCOMPARE(view.topLevelItemCount(), 1);
+        QCOMPARE(view.topLevelItem(0)->text(0), QStringLiteral("Новая"));
+        QCOMPARE(EntryKeyOf(view.topLevelItem(0))->ID(), std::string("9"));
     }
 
     void aViewClosedBetweenRowsEndsTheLoad()
