@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -61,8 +62,8 @@ QString U(const char *Text)
 // The link of the "no application" line carries this target; it stands for "create one".
 const QString CreateTarget = QStringLiteral("#");
 
-// A length of time: entered from the minutes, where lengths mostly are ("45" is 00:45:00); Tab
-// then moves on to the seconds and out.
+// A length of time: entered from the minutes, where lengths mostly are ("45" is 00:45:00, and
+// typing goes on into the seconds). Tab leaves the field rather than walking its sections.
 class TDurationEdit : public QTimeEdit
 {
   public:
@@ -76,6 +77,17 @@ class TDurationEdit : public QTimeEdit
             Event->reason() == Qt::ShortcutFocusReason)
             setSelectedSection(QDateTimeEdit::MinuteSection);
     }
+    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
+};
+
+// A date typed as "ddmmyyyy" (or picked from the calendar); Tab leaves the field.
+class TDateField : public QDateEdit
+{
+  public:
+    using QDateEdit::QDateEdit;
+
+  protected:
+    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
 };
 
 QTimeEdit *DurationEdit(const char *Member)
@@ -171,11 +183,11 @@ TfTournament::~TfTournament()
 
 void TfTournament::BuildControls()
 {
-    resize(1180, 720);
+    resize(1160, 740);
     FPages = new QTabWidget;
     FPages->setObjectName(QStringLiteral("pages"));
     auto *details = new QWidget;
-    auto *detailsLayout = new QHBoxLayout(details);
+    auto *detailsLayout = new QVBoxLayout(details);
     detailsLayout->addWidget(BuildTimekeeping());
     detailsLayout->addWidget(BuildProtocols(), 1);
     FPages->addTab(details, QStringLiteral("Сведения"));
@@ -193,15 +205,27 @@ void TfTournament::BuildControls()
     layout->addWidget(BuildGeneral());
     layout->addWidget(FPages, 1);
     layout->addWidget(CreateButtonBar());
+
+    // Tab goes as the eye reads: the general fields, the rules column by column, the protocols.
+    QWidget *order[] = {FName,         FBeginDate,      FEndDate,        FPlayLeague,          FOrganizator,
+                        FCompetitionType, FSeason,      FApplicationLine, FPages,              FPeriodCount,
+                        FPeriodDur[0], FPeriodDur[1],   FPeriodDur[2],   FOvertime,            FOvertimeDur[0],
+                        FOvertimeDur[1], FTimeouts,     FTimeoutDur,     FCompensateTimeoutDur, FDefeatScore,
+                        FDrawScore,    FWinScore,       FDeletesW,       FDeletesB,            FCountdownOnThirdDelete,
+                        FExitDeletedOnGoal, FProtocols};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    if (QPushButton *save = findChild<QPushButton *>(U(ConfirmButtonName)))
+        setTabOrder(FProtocols, save);
 }
 
 QWidget *TfTournament::BuildGeneral()
 {
     FName = new QLineEdit;
     FName->setObjectName(QStringLiteral("name"));
-    FBeginDate = new QDateEdit;
+    FBeginDate = new TDateField;
     FBeginDate->setObjectName(QStringLiteral("begin_date"));
-    FEndDate = new QDateEdit;
+    FEndDate = new TDateField;
     FEndDate->setObjectName(QStringLiteral("end_date"));
     for (QDateEdit *date : {FBeginDate, FEndDate}) {
         date->setCalendarPopup(true);
@@ -238,11 +262,12 @@ QWidget *TfTournament::BuildGeneral()
     grid->addWidget(FOrganizator, 2, 1, 1, 5);
     grid->addWidget(Buddy(QStringLiteral("&Вид соревнования:"), FCompetitionType), 3, 0);
     grid->addWidget(FCompetitionType, 3, 1, 1, 3);
+    FCompetitionType->setMinimumWidth(320);
     grid->addWidget(Buddy(QStringLiteral("&Сезон:"), FSeason), 3, 4);
     grid->addWidget(FSeason, 3, 5);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
+    FBeginDate->setMinimumWidth(130);
+    FEndDate->setMinimumWidth(130);
 
     FApplicationLine = new QLabel;
     FApplicationLine->setObjectName(QStringLiteral("apply_for_tournament"));
@@ -268,6 +293,7 @@ QWidget *TfTournament::BuildTimekeeping()
                                        QStringLiteral("Продолжительность &3-го тайма:")};
     auto *periods = new QGroupBox(QStringLiteral("Информация о таймах"));
     auto *periodForm = new QFormLayout(periods);
+    periodForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     periodForm->addRow(Buddy(QStringLiteral("&Количество таймов:"), FPeriodCount), FPeriodCount);
     for (int i = 0; i < 3; ++i) {
         FPeriodDur[i] = DurationEdit(periodMembers[i]);
@@ -291,6 +317,7 @@ QWidget *TfTournament::BuildTimekeeping()
     FCompensateTimeoutDur = DurationEdit("compensate_timeout_dur");
     auto *timeouts = new QGroupBox(QStringLiteral("Тайм-ауты"));
     auto *timeoutForm = new QFormLayout(timeouts);
+    timeoutForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     timeoutForm->addRow(Buddy(QStringLiteral("Количество возможных &тайм-аутов:"), FTimeouts), FTimeouts);
     timeoutForm->addRow(Buddy(QStringLiteral("Продолжительность тайм-&аута:"), FTimeoutDur), FTimeoutDur);
     timeoutForm->addRow(Buddy(QStringLiteral("Компенсируемое время по тайм-ауту:"), FCompensateTimeoutDur),
@@ -304,6 +331,7 @@ QWidget *TfTournament::BuildTimekeeping()
         Switch("exit_deleted_on_goal", QStringLiteral("При забитом мяче выход удаленного по умолчанию"));
     auto *deletes = new QGroupBox(QStringLiteral("Продолжительность удалений"));
     auto *deleteForm = new QFormLayout(deletes);
+    deleteForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     deleteForm->addRow(Buddy(QStringLiteral("&Белая карточка:"), FDeletesW), FDeletesW);
     deleteForm->addRow(Buddy(QStringLiteral("С&иняя карточка:"), FDeletesB), FDeletesB);
     deleteForm->addRow(FCountdownOnThirdDelete);
@@ -312,25 +340,29 @@ QWidget *TfTournament::BuildTimekeeping()
     FDefeatScore = CountEdit("defeat_score");
     FDrawScore = CountEdit("draw_score");
     FWinScore = CountEdit("win_score");
-    auto *points = new QGroupBox(QStringLiteral("Очки"));
+    auto *points = new QGroupBox(QStringLiteral("Очки за игру"));
     auto *pointsRow = new QHBoxLayout(points);
     pointsRow->addWidget(Buddy(QStringLiteral("&Поражение:"), FDefeatScore));
     pointsRow->addWidget(FDefeatScore);
-    pointsRow->addSpacing(12);
+    pointsRow->addSpacing(8);
     pointsRow->addWidget(Buddy(QStringLiteral("&Ничья:"), FDrawScore));
     pointsRow->addWidget(FDrawScore);
-    pointsRow->addSpacing(12);
+    pointsRow->addSpacing(8);
     pointsRow->addWidget(Buddy(QStringLiteral("Побе&да:"), FWinScore));
     pointsRow->addWidget(FWinScore);
     pointsRow->addStretch();
 
+    // Three columns side by side, so the protocol list keeps the height below them.
     auto *timekeeping = new QGroupBox(QStringLiteral("Хронометраж"));
-    auto *column = new QVBoxLayout(timekeeping);
-    column->addWidget(periods);
-    column->addWidget(timeouts);
-    column->addWidget(deletes);
-    column->addWidget(points);
-    column->addStretch();
+    auto *columns = new QHBoxLayout(timekeeping);
+    columns->addWidget(periods, 0, Qt::AlignTop);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(timeouts);
+    middle->addWidget(points);
+    middle->addStretch();
+    columns->addLayout(middle);
+    columns->addWidget(deletes, 0, Qt::AlignTop);
+    columns->addStretch();
     return timekeeping;
 }
 
@@ -491,6 +523,13 @@ void TfTournament::LoadProtocols()
 {
     TQtListView target(FProtocols);
     FProtocolEntryRec->FillListColumns(target);
+    // No caption is cut off.
+    const QFontMetrics metrics = FProtocols->header()->fontMetrics();
+    for (int c = 0; c < FProtocols->columnCount(); ++c) {
+        const int needed = metrics.horizontalAdvance(FProtocols->headerItem()->text(c)) + 24;
+        if (!FProtocols->isColumnHidden(c) && FProtocols->columnWidth(c) < needed)
+            FProtocols->setColumnWidth(c, needed);
+    }
     if (!HasOwnRecords(JsonID()))
         return;
     RequestList(MainForm().MainHTTP(), target, ProtocolsCollection, 0, FProtocolEntryRec->GetFieldList(),

@@ -107,6 +107,16 @@ class TestTournamentEditor : public QObject
                  QStringLiteral("Не найдено заявки на турнир, <A HREF=\"#\">создать?</A>"));
         QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 0);
 
+        // Tab goes through the fields as they are read, one stop per field.
+        Child<QLineEdit>(&editor, "name")->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"begin_date", "end_date", "play_league", "organizator", "competition_type",
+                                       "season"}));
+
         // Typed as a secretary types: the name, then the rules.
         Child<QLineEdit>(&editor, "name")->setFocus();
         TypeText(Child<QLineEdit>(&editor, "name"), QStringLiteral("Кубок области"));
