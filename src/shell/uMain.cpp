@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -136,6 +137,21 @@ void TfMain::BuildWindow()
     // Expandable before its seasons are known: they are fetched when it is expanded.
     tournaments->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 
+    // The pages before the header: Tab goes from the tree into the page, the header comes last.
+    FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("pages"));
+    FRecentGames = new TRecentGamesPage(FPages);
+    auto *settingsPage = new QWidget(FPages); // never shown; kept so the pages keep their places
+    FReferences = new TReferencesPage(FPages);
+    FTournaments = new TTournamentsPage(FPages);
+    FReferenceList = new TReferenceListPage(FPages);
+    FPageCaptions = InitialPageCaptions();
+    const QList<QWidget *> pages = {FRecentGames, settingsPage, FReferences, FTournaments, FReferenceList};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        pages[i]->setAccessibleName(Text(FPageCaptions[i]));
+        FPages->addWidget(pages[i]);
+    }
+
     FBack = new QToolButton(this);
     FBack->setObjectName(QStringLiteral("backButton"));
     FBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -154,20 +170,6 @@ void TfMain::BuildWindow()
     FSettingsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FSettingsButton->setAutoRaise(true);
     FSettingsButton->setCursor(Qt::PointingHandCursor);
-
-    FPages = new QStackedWidget(this);
-    FPages->setObjectName(QStringLiteral("pages"));
-    FRecentGames = new TRecentGamesPage(FPages);
-    auto *settingsPage = new QWidget(FPages); // never shown; kept so the pages keep their places
-    FReferences = new TReferencesPage(FPages);
-    FTournaments = new TTournamentsPage(FPages);
-    FReferenceList = new TReferenceListPage(FPages);
-    FPageCaptions = InitialPageCaptions();
-    const QList<QWidget *> pages = {FRecentGames, settingsPage, FReferences, FTournaments, FReferenceList};
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        pages[i]->setAccessibleName(Text(FPageCaptions[i]));
-        FPages->addWidget(pages[i]);
-    }
 
     auto *header = new QHBoxLayout;
     header->addWidget(FBack);
@@ -405,6 +407,9 @@ void TfMain::SelectReference(const TEntryRecordClass *Descriptor)
     child->setData(0, DescriptorRole, QVariant::fromValue(reinterpret_cast<quintptr>(Descriptor)));
     references->setExpanded(true);
     FTree->setCurrentItem(child);
+    // Opened from its tile, the collection is searched first.
+    if (FReferences->isAncestorOf(QApplication::focusWidget()))
+        FReferenceList->SearchBox()->setFocus();
 }
 
 void TfMain::GoBack()

@@ -266,6 +266,7 @@ class TestMainWindow : public QObject
         QTest::keyClick(tiles, Qt::Key_Return);
         QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Стадионы"));
+        QVERIFY(main.Find<QLineEdit>("searchBox")->hasFocus()); // typing searches at once
         QCOMPARE(main.Title(), QStringLiteral("Справочники: Стадионы"));
         QCOMPARE(main.Page()->objectName(), QStringLiteral("pageReferenceList"));
         QCOMPARE(main.Page()->accessibleName(), QStringLiteral("Справочники: Стадионы"));
