@@ -25,10 +25,14 @@
 #include "framework/QtSettingsStore.h"
 #include "framework/RegSettings.h"
 #include "framework/uSettings.h"
+#include "game/uGame.h"
+#include "protocols/uProtocolMini.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontChoice.h"
 #include "shell/MainNavigation.h"
 #include "shell/MessageService.h"
+#include "shell/ProtocolPrint.h"
+#include "shell/RecentGames.h"
 #include "shell/ShellIcons.h"
 #include "shell/uLoading.h"
 #include "shell/uRecentGamesPage.h"
@@ -70,7 +74,6 @@ TfMain::TfMain(std::unique_ptr<TMessageService> Messages, QWidget *parent)
     // Code running during the rest of the creation may already need the main window.
     SetMainForm(this);
     FLoadingForm = nullptr;
-    FUserDataset.clear();
     FSettings->OpenSettingsKey(SettingsRoot, SettingsKey);
     BuildWindow();
     DefineTournaments();
@@ -105,6 +108,9 @@ TfMain::TfMain(std::unique_ptr<TMessageService> Messages, QWidget *parent)
     DefineReferences();
     DefineProtocols();
     FTree->setFocus();
+
+    // The live game's "Установки протокола ..." opens the short protocol editor.
+    TfGame::ProtocolSettingsHook = EditProtocolSettings;
 }
 
 TfMain::~TfMain()
@@ -468,9 +474,14 @@ void TfMain::ShowException(const std::exception &Error)
     Messages().Inform(this, QString::fromStdString(UncaughtMessage(Error)), TMessageIcon::Error);
 }
 
-void TfMain::PrintProtocol(const std::string &)
+void TfMain::PrintProtocol(const std::string &ProtocolID)
 {
-    FStatus->setText(QStringLiteral("Печать протокола ещё не подключена."));
+    // A print that fails shows nothing, but the status line says why.
+    QString why;
+    if (PrintProtocolTo(*FHttp, ProtocolID, this, why))
+        FStatus->clear();
+    else
+        FStatus->setText(why);
 }
 
 void TfMain::DefaultMapData(int Index, const TJSON &Input, std::string &Result)
@@ -483,10 +494,7 @@ void TfMain::DefaultMapData(int Index, const TJSON &Input, std::string &Result)
 
 void TfMain::ResumeGame()
 {
-    Messages().Inform(this, QStringLiteral("Окно игры ещё не подключено: продолжить прошлую игру пока нельзя."));
-}
-
-void TfMain::OpenProtocol(const QString &, const QString &)
-{
-    Messages().Inform(this, QStringLiteral("Редактор протокола ещё не подключён."));
+    // The live game lives on its own beside the main window.
+    if (TfGame *game = TfGame::PickupGame(this, SavedGameFileName))
+        game->show();
 }
