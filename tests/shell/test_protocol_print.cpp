@@ -10,6 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -96,10 +97,11 @@ class TestProtocolPrint : public QObject
         QVERIFY(FDir.isValid());
         FServer = new hockeys::test::ServerProcess({.demo = true});
         FGame = PlayGame(*FServer);
-        // A port nobody listens on any more. Servers are started here, before the program's
-        // network threads run: a process forked beside them could hang in the C library.
-        hockeys::test::ServerProcess gone;
-        FGoneBase = gone.baseUrl();
+        // A port nobody listens on any more.
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        FGoneBase = "http://127.0.0.1:" + std::to_string(gone.serverPort()) + "/";
+        gone.close();
     }
 
     void cleanupTestCase() { delete FServer; }
