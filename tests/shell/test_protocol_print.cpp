@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,9 @@ class TestProtocolPrint : public QObject
         TPreviewWatch watch([&](QPrintPreviewDialog *dialog) {
             QTRY_COMPARE(dialog->findChild<QPrintPreviewWidget *>()->zoomFactor(), 1.0);
             zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomFactor();
+            // The heading is in sight: the page is shown from its top.
+            const QScrollBar *scroll = dialog->findChild<QGraphicsView *>()->verticalScrollBar();
+            QCOMPARE(scroll->value(), scroll->minimum());
             for (const char *name : {"exportPdf", "exportHtml", "exportOdt"}) {
                 auto *action = dialog->findChild<QAction *>(QString::fromLatin1(name));
                 QVERIFY2(action, name);
