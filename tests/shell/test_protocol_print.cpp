@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -22,6 +23,7 @@
 #include "kit/TestMainForm.h"
 #include "shell/PlayedGame.h"
 #include "shell/ProtocolPrint.h"
+#include "shell/ReportDesigner.h"
 #include "shell/ReportDataset.h"
 #include "shell/ReportSample.h"
 
@@ -203,6 +205,32 @@ class TestProtocolPrint : public QObject
         const std::set<std::string> sample = Shapes(SampleProtocolDataset().Names());
         for (const std::string &name : printed)
             QVERIFY2(sample.count(name), name.c_str());
+    }
+
+    // After a print the designer previews the template with that protocol's values.
+    void theDesignerPreviewsWithTheLastPrintedValues()
+    {
+        TTestMainForm main(FServer->baseUrl());
+        TPreviewWatch watch({});
+        QString why;
+        QVERIFY2(PrintProtocolTo(main.MainHTTP(), FGame.ProtocolID, nullptr, why), qPrintable(why));
+        const QString path = FDir.filePath(QStringLiteral("designed.fr3"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<p>{{team_a}}: {{team_a_captain}}</p>");
+        file.close();
+        QString shown, html;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<TfReportDesigner *>(QApplication::activeModalWidget()));
+            auto *designer = qobject_cast<TfReportDesigner *>(QApplication::activeModalWidget());
+            shown = designer->findChild<QLabel *>(QStringLiteral("dataSourceLine"))->text();
+            html = designer->property("previewHtml").toString();
+            designer->reject();
+        });
+        EditProtocolTemplate(nullptr, path);
+        QCOMPARE(shown, QStringLiteral("Значения последнего напечатанного протокола: № 1, %1 - %2")
+                            .arg(QString::fromStdString(FGame.TeamA), QString::fromStdString(FGame.TeamB)));
+        QVERIFY2(html.contains(QString::fromStdString(FGame.TeamA + ": " + FGame.CaptainA)), qPrintable(html));
     }
 
     void failuresPrintNothingAndSayWhy_data()
