@@ -1,5 +1,6 @@
 #include "game/uRegEvent.h"
 
+#include "framework/EntryForm.h"
 #include "game/LiveGame.h"
 #include "game/RegEventWidgets.h"
 #include "game/TimeFields.h"
@@ -133,18 +134,12 @@ TfRegEvents::TfRegEvents(QWidget *parent, TGameLogic &MainGame, TGameFile &Event
     hint->setObjectName(QStringLiteral("lblKeys"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #505a66;"));
-    auto *buttons = new QDialogButtonBox(this);
-    FSend = buttons->addButton(QStringLiteral("Отправить"), QDialogButtonBox::AcceptRole);
-    FCancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    FSend->setObjectName(QStringLiteral("btnSend"));
-    FCancel->setObjectName(QStringLiteral("btnCancel"));
-    const int width = std::max(FSend->sizeHint().width(), FCancel->sizeHint().width()) + 16;
-    FSend->setMinimumWidth(width);
-    FCancel->setMinimumWidth(width);
-    FCancel->setAutoDefault(false);
-    FSend->setDefault(true);
-    connect(FSend, &QPushButton::clicked, this, &TfRegEvents::Send);
-    connect(FCancel, &QPushButton::clicked, this, &TfRegEvents::reject);
+    // The bar every dialog has: "Отправить" the default (Enter), "Отмена" at the right end (Escape).
+    QDialogButtonBox *buttons = CreateDialogButtonBar(this, QStringLiteral("Отправить"), QStringLiteral("Отмена"));
+    FSend = buttons->findChild<QPushButton *>(QString::fromLatin1(ConfirmButtonName));
+    FCancel = buttons->findChild<QPushButton *>(QString::fromLatin1(CancelButtonName));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfRegEvents::Send);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TfRegEvents::reject);
     auto *bar = new QHBoxLayout;
     bar->addWidget(hint, 1);
     bar->addWidget(buttons);
