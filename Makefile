@@ -21,7 +21,9 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only what it runs: the program and the server. `make test` builds the rest.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target hockeys hockeys-server
 	@scripts/run $(BUILD_DIR)
 
 # Benchmarks measure an optimised build of their own.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
+#include <tuple>
 #include <map>
 
 #include "server/EventText.h"
@@ -117,6 +120,208 @@ void AddLineUp(json &out, const char *side, const json &protocol, const std::str
 
 } // namespace
 
+// ---- Members for the official protocol's tables: the line-up side by side, referees as numbered
+// lines, the events in parts, goals, penalties and their totals. Read from the stored events; they
+// were checked when they arrived, so a member missing here only leaves its text empty.
+namespace {
+
+std::string PersonName(const json &event, const char *member, NameCache &names)
+{
+    const json *v = ValueAt(event, member);
+    if (!v || !v->is_object())
+        return {};
+    if (v->contains("name") && (*v)["name"].is_string() && !(*v)["name"].get<std::string>().empty())
+        return PlainText((*v)["name"].get<std::string>());
+    const std::string id = RefId(*v);
+    if (id.empty())
+        return {};
+    const auto name = names.Name("persons", id);
+    return PlainText(name && !name->empty() ? *name : "<" + id + ">");
+}
+
+// "1 - С игры" → "С игры"; "9. Подножка" → "Подножка".
+std::string WithoutNumber(const std::string &wording)
+{
+    size_t i = 0;
+    while (i < wording.size() && std::isdigit(static_cast<unsigned char>(wording[i])))
+        ++i;
+    if (i == 0 || i > 3)
+        return PlainText(wording);
+    for (const char *sep : {" - ", ". "})
+        if (wording.compare(i, std::strlen(sep), sep) == 0)
+            return PlainText(wording.substr(i + std::strlen(sep)));
+    return PlainText(wording);
+}
+
+// What the stats row's action code means, as a column of the protocol prints it.
+std::string EventKind(const std::string &type)
+{
+    static const std::map<std::string, std::string> kinds = {
+        {"0.", "Игра"},           {"1.", "Гол"},           {"2.", "Штраф"},       {"3.", "Игровое событие"},
+        {"4.", "Время"},          {"5.", "Замена вратаря"}, {"6.", "12-метровый"},
+    };
+    const auto it = kinds.find(type.substr(0, 2));
+    return it != kinds.end() ? it->second : WithoutNumber(type);
+}
+
+// The event line in parts, for a table with a column each.
+void AddEventParts(json &out, const std::string &key, const json &row)
+{
+    out[key + "_time"] = MinSec(Number(row, "eventTime"));
+    out[key + "_kind"] = EventKind(Text(row, "eventType"));
+    out[key + "_text"] = Text(row, "eventText");
+}
+
+struct PrintSides
+{
+    std::string teamA, teamB; // _ID
+    std::string nameA, nameB;
+};
+
+// The team's side ("a", "b" or "") of a team reference in an event.
+std::string SideOf(const json &event, const char *member, const PrintSides &sides)
+{
+    const json *v = ValueAt(event, member);
+    const std::string id = v ? RefId(*v) : std::string();
+    if (!id.empty() && id == sides.teamA)
+        return "a";
+    if (!id.empty() && id == sides.teamB)
+        return "b";
+    return {};
+}
+
+// The shirt number of a player in the protocol's line-up, on that team when it is known.
+std::string ShirtNumber(const json &protocol, const std::string &playerId, const std::string &teamId)
+{
+    const json *players = ValueAt(protocol, "players");
+    if (playerId.empty() || !players || !players->is_array())
+        return {};
+    std::string any;
+    for (const auto &entry : *players) {
+        if (!entry.is_object() || RefId(entry.value("player", json())) != playerId)
+            continue;
+        const std::string num = Text(entry, "player_num");
+        if (teamId.empty() || RefId(entry.value("team", json())) == teamId)
+            return num;
+        if (any.empty())
+            any = num;
+    }
+    return any;
+}
+
+// The removal a card gives, as the game counts it: a yellow card warns only (also with the team
+// penalty flag); a team penalty or a blue card removes for the blue length, a white card for the
+// white one, a red card for the rest of the match. Seconds, or -1 for no timed removal.
+long long RemovalSeconds(const json &event)
+{
+    const std::string card = Text(event, "card");
+    const bool teamPenalty = event.value("team_penalty", false);
+    if (card != "Желтая карточка" && (teamPenalty || card == "Синяя карточка"))
+        return Number(event, "deletes_b_dur");
+    if (card == "Белая карточка")
+        return Number(event, "deletes_w_dur");
+    return -1;
+}
+
+void AddPrintExtras(json &out, Database &db, const json &protocol, const std::string &protocolId,
+                    const PrintSides &sides, NameCache &names)
+{
+    const long long rowsA = out.value("team_a_players_count", 0LL), rowsB = out.value("team_b_players_count", 0LL);
+    out["lineup_rows"] = std::max(rowsA, rowsB);
+    for (const char *side : {"team_a", "team_b"}) {
+        std::string captain;
+        for (long long n = 1; n <= (std::string(side) == "team_a" ? rowsA : rowsB); ++n) {
+            const std::string prefix = std::string(side) + "_player_" + std::to_string(n);
+            if (out.value(prefix + "_marks", std::string()).find("К") != std::string::npos && captain.empty())
+                captain = out.value(prefix + "_name", std::string());
+        }
+        out[std::string(side) + "_captain"] = captain;
+    }
+
+    int referees = 0;
+    for (const auto &ref : Referees) {
+        const std::string name = out.value(ref.member, std::string());
+        if (name.empty())
+            continue;
+        ++referees;
+        out["referee_" + std::to_string(referees)] = name;
+        out["referee_" + std::to_string(referees) + "_role"] = out.value(std::string(ref.member) + "_role", "");
+    }
+    out["referees_count"] = referees;
+
+    // Goals and penalties from the events themselves, in the order of the game.
+    std::vector<json> actions;
+    for (const auto &action : db.ActionsOfProtocol(protocolId))
+        actions.push_back(action.event);
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const json &a, const json &b) { return Number(a, "time") < Number(b, "time"); });
+    std::map<std::string, int> playerGoals; // "a:<person _ID>"
+    long long penaltySeconds[2] = {0, 0};
+    int goals = 0, penalties = 0;
+    for (const json &e : actions) {
+        const std::string action = Text(e, "action");
+        const std::string code = action.substr(0, 2);
+        const bool goal = code == "1." && !Text(e, "goal_notify").empty();
+        const bool shot = code == "6." && Text(e, "result") == "Забит";
+        if (goal || shot) {
+            const char *teamMember = goal ? "goal_team" : "team";
+            const char *authorMember = goal ? "goal_author" : "player";
+            const std::string side = SideOf(e, teamMember, sides);
+            const std::string author = RefId(e.value(authorMember, json()));
+            const std::string prefix = "goal_" + std::to_string(++goals);
+            out[prefix + "_time"] = MinSec(Number(e, "time"));
+            out[prefix + "_team"] = side == "a" ? sides.nameA : side == "b" ? sides.nameB : "";
+            out[prefix + "_num"] = ShirtNumber(protocol, author, side == "a" ? sides.teamA : sides.teamB);
+            out[prefix + "_player"] = PersonName(e, authorMember, names);
+            out[prefix + "_assistant"] = goal ? PersonName(e, "goal_assistant", names) : "";
+            out[prefix + "_kind"] = goal ? WithoutNumber(Text(e, "goal_notify")) : "12-метровый удар";
+            out[prefix + "_score"] = Text(e, "afterevt_team_a_score") + ":" + Text(e, "afterevt_team_b_score");
+            // An own goal counts for the other team, not for the player who put it in.
+            if (!side.empty() && !author.empty() && Text(e, "goal_notify").rfind("5 ", 0) != 0)
+                ++playerGoals[side + ":" + author];
+        } else if (code == "2.") {
+            const std::string side = SideOf(e, "team", sides);
+            const std::string player = RefId(e.value("player", json()));
+            const std::string prefix = "penalty_" + std::to_string(++penalties);
+            const long long seconds = RemovalSeconds(e);
+            const std::string card = Text(e, "card");
+            out[prefix + "_time"] = MinSec(Number(e, "time"));
+            out[prefix + "_team"] = side == "a" ? sides.nameA : side == "b" ? sides.nameB : "";
+            out[prefix + "_num"] = ShirtNumber(protocol, player, side == "a" ? sides.teamA : sides.teamB);
+            out[prefix + "_player"] = PersonName(e, "player", names);
+            out[prefix + "_card"] = card;
+            out[prefix + "_duration"] = seconds >= 0                    ? MinSec(seconds)
+                                        : card == "Красная карточка" ? "до конца матча"
+                                                                        : "предупреждение";
+            out[prefix + "_reason"] = (e.value("team_penalty", false) ? "Командный штраф. " : "") +
+                                      WithoutNumber(Text(e, "form"));
+            if (seconds > 0 && !side.empty())
+                penaltySeconds[side == "a" ? 0 : 1] += seconds;
+        }
+    }
+    out["goals_count"] = goals;
+    out["penalties_count"] = penalties;
+    out["team_a_penalty_time"] = MinSec(penaltySeconds[0]);
+    out["team_b_penalty_time"] = MinSec(penaltySeconds[1]);
+
+    for (const auto &[side, team, rows] : {std::tuple{"a", "team_a", rowsA}, std::tuple{"b", "team_b", rowsB}}) {
+        const json *players = ValueAt(protocol, "players");
+        const std::string teamId = std::string(side) == "a" ? sides.teamA : sides.teamB;
+        long long n = 0;
+        if (!players || !players->is_array() || teamId.empty())
+            continue;
+        for (const auto &entry : *players) {
+            if (!entry.is_object() || RefId(entry.value("team", json())) != teamId || ++n > rows)
+                continue;
+            const auto it = playerGoals.find(std::string(side) + ":" + RefId(entry.value("player", json())));
+            out[std::string(team) + "_player_" + std::to_string(n) + "_goals"] =
+                it == playerGoals.end() ? std::string() : std::to_string(it->second);
+        }
+    }
+}
+
+} // namespace
+
 std::optional<json> PrintableProtocol(Database &db, const std::string &protocolId)
 {
     const auto stored = db.Find("protocols", protocolId);
@@ -219,9 +424,12 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
         return ka < kb;
     });
     out["events_count"] = static_cast<long long>(events.size());
-    for (size_t i = 0; i < events.size(); ++i)
+    for (size_t i = 0; i < events.size(); ++i) {
         out["event_" + std::to_string(i + 1)] =
             MinSec(Number(events[i], "eventTime")) + " " + Text(events[i], "eventText");
+        AddEventParts(out, "event_" + std::to_string(i + 1), events[i]);
+    }
+    AddPrintExtras(out, db, p, protocolId, {teamA, teamB, RefName(p, "team_a"), RefName(p, "team_b")}, names);
     return out;
 }
 

@@ -1,14 +1,12 @@
+#include "shell/Application.h"
 #include "shell/uMain.h"
-
-#include <QApplication>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    THockeysApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hockeys"));
     TfMain window;
-    window.show();
-    QTimer::singleShot(0, &window, &TfMain::LoadTournaments);
+    // One window for the whole work: as large as the screen allows.
+    window.showMaximized();
     return app.exec();
 }

@@ -424,6 +424,15 @@ QString TRosterGrid::EditedText() const
     return it ? it->text() : QString();
 }
 
+void TRosterGrid::FinishEditing()
+{
+    if (!IsEditing() || !FEditor)
+        return;
+    QWidget *editor = FEditor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TRosterGrid::Toggle(int Col, int Row)
 {
     if (Row < 1 || Row >= RowCount() || !GridDoubleClickToggles(ColumnDef(Col)))

@@ -90,6 +90,10 @@ class TRosterGrid : public QTableWidget, public TRosterGridModel
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // The open editor's text (the cell's text when no editor is open).
     QString EditedText() const;
+    // Typing goes on in the cell after this one, as after Tab (a choice made in a picker).
+    void ContinueAfter(int Col, int Row) { CarryOutMove(mvNext, Col, Row); }
+    // Commits and closes the open cell editor, if any (before the roster is saved).
+    void FinishEditing();
     // Toggles a check or radio cell as Space or a double click does.
     void Toggle(int Col, int Row);
 

@@ -17,6 +17,15 @@ hockeys_add_test(NAME test_settings_dialog LABEL window
   LIBS hockeys_app)
 add_dependencies(test_settings_dialog hockeys-server)
 
+hockeys_add_test(NAME test_select_reference_rows LABEL core
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_select_reference_rows.cpp
+  LIBS hockeys_core)
+
+hockeys_add_test(NAME test_select_reference LABEL window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_select_reference.cpp
+  LIBS hockeys_app)
+add_dependencies(test_select_reference hockeys-server)
+
 # Not a test: saves screenshots of the framework's windows for a person to look at (see its header).
 add_executable(forms_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/forms_screenshots.cpp)
 target_include_directories(forms_screenshots PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -19,6 +19,7 @@
 
 #include "ProbeEditor.h"
 #include "framework/MemoryTargets.h"
+#include "framework/uSelectReference.h"
 #include "framework/uSettings.h"
 #include "kit/TestMainForm.h"
 #include "server/ServerProcess.h"
@@ -76,6 +77,19 @@ int main(int argc, char *argv[])
     {
         TfProbe editor(nullptr, "no-such-record", "tournaments");
         Shoot(&editor, QStringLiteral("probe_editor_load_failed"));
+    }
+    {
+        TfSelectReference picker(nullptr, "persons", false, true, "is_judge=1");
+        Shoot(&picker, QStringLiteral("picker_referees"));
+        picker.SearchEdit()->setText(QStringLiteral("ов"));
+        Shoot(&picker, QStringLiteral("picker_search"));
+    }
+    {
+        TMemoryListView applications;
+        RequestList(MainForm().MainHTTP(), applications, "applies-for-tournament", 1, "_ID,name");
+        TfSelectReference picker(nullptr, "applies-for-tournament.players.player;player_num", true, false,
+                                 applications.Rows.at(0)->Key->ID());
+        Shoot(&picker, QStringLiteral("picker_players_multi"));
     }
     return 0;
 }

@@ -148,19 +148,6 @@ class TestSettingsDialog : public QObject
         QCOMPARE(save->width(), cancel->width());
     }
 
-#if !__has_include("shell/ProtocolPrint.h")
-    void theTemplateDesignerSaysItComesWithPrinting()
-    {
-        TStoreMainForm main("http://127.0.0.1:1/", Ini("designer.conf"));
-        TfSettings dialog;
-        auto *designer = dialog.findChild<QPushButton *>(QStringLiteral("Button3"));
-        QCOMPARE(designer->text(), QStringLiteral("&Редактировать протокол ..."));
-        designer->click();
-        QCOMPARE(main.Scripted->Shown.size(), 1);
-        QVERIFY(main.Scripted->Shown[0].contains(QStringLiteral("печат")));
-    }
-#endif
-
     void taggedControlsRoundTripByTheirExactClass()
     {
         TMemorySettingsStore store;

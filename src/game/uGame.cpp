@@ -1,0 +1,574 @@
+#include "game/uGame.h"
+
+#include "game/EventListView.h"
+#include "game/GameRosters.h"
+#include "game/GameUI.h"
+#include "game/NoticeBar.h"
+#include "game/uRegEvent.h"
+#include "game/uTimeCorrect.h"
+#include "protocols/uEventViewer.h"
+#include "shell/FontChoice.h"
+#include "shell/MainForm.h"
+#include "shell/MessageService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+// While the window waits (a request, a dialog it opened), a close is held; the last wait to end
+// carries it out.
+class TBusyScope
+{
+  public:
+    explicit TBusyScope(TfGame *w) : FWindow(w) { ++FWindow->FBusy; }
+    ~TBusyScope()
+    {
+        if (--FWindow->FBusy == 0 && FWindow->FCloseRequested) {
+            FWindow->FCloseRequested = false;
+            QTimer::singleShot(0, FWindow, &QWidget::close);
+        }
+    }
+    TBusyScope(const TBusyScope &) = delete;
+    TBusyScope &operator=(const TBusyScope &) = delete;
+
+  private:
+    TfGame *FWindow;
+};
+
+const IClock *TfGame::Clock = &SystemClock();
+
+std::function<bool(QWidget *, const std::string &, std::uint32_t, std::uint32_t, std::uint32_t)>
+    TfGame::FinalProtocolHook = [](QWidget *Owner, const std::string &, std::uint32_t, std::uint32_t, std::uint32_t) {
+        MainForm().Messages().Inform(Owner, QStringLiteral("Итоговый протокол пока недоступен в этой версии программы"),
+                                     TMessageIcon::Information);
+        return false;
+    };
+
+std::function<bool(QWidget *, const TPlayerPickRequest &, TPickedPlayer &)> TfGame::SelectPlayerHook =
+    [](QWidget *Owner, const TPlayerPickRequest &, TPickedPlayer &) {
+        MainForm().Messages().Inform(Owner, QStringLiteral("Выбор игрока из заявки пока недоступен в этой версии программы"),
+                                     TMessageIcon::Information);
+        return false;
+    };
+
+std::function<void(QWidget *, const std::string &)> TfGame::ProtocolSettingsHook = [](QWidget *Owner,
+                                                                                        const std::string &) {
+    MainForm().Messages().Inform(Owner, QStringLiteral("Установки протокола пока недоступны в этой версии программы"),
+                                 TMessageIcon::Information);
+};
+
+TfGame::TfGame(QWidget *Owner) : QMainWindow(Owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("fGame"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ApplyFontChoice(this);
+    GameUIInstance = new TGameUI(this);
+    ILiveGameHost &host = *this;
+    FLive = std::make_unique<TLiveGame>(MainForm().MainHTTP(), host, GameUIInstance);
+    BuildWindow();
+}
+
+TfGame::~TfGame()
+{
+    // Nothing of ours may be called back while the widgets go: hidden first (focus and selection
+    // changes happen now, while the window is whole), then the list's view lets go of the list.
+    hide();
+    for (QTimer *t : {FGameTimer, FClockTimer, FUploadLast, FSpinner})
+        t->stop();
+    QObject::disconnect(FEvents->Model(), nullptr, this, nullptr);
+    QObject::disconnect(FEvents->selectionModel(), nullptr, this, nullptr);
+    FEvents->Model()->Attach(nullptr);
+}
+
+TfGame *TfGame::CreateGame(QWidget *Owner, const std::string &ProtocolID)
+{
+    return CreateGame(Owner, {}, ProtocolID);
+}
+
+TfGame *TfGame::CreateGame(QWidget *Owner, const std::string &TournamentID, const std::string &ProtocolID)
+{
+    auto *game = new TfGame(Owner);
+    try {
+        if (!game->FLive->Create(TournamentID, ProtocolID, LiveGameText::GameFileName)) {
+            delete game;
+            return nullptr;
+        }
+        game->SetUp();
+    } catch (const std::exception &e) {
+        game->Failed(e);
+        delete game;
+        return nullptr;
+    }
+    return game;
+}
+
+TfGame *TfGame::PickupGame(QWidget *Owner, const std::string &BinFileName)
+{
+    auto *game = new TfGame(Owner);
+    try {
+        if (!game->FLive->Pickup(BinFileName)) {
+            delete game;
+            return nullptr;
+        }
+        game->SetUp();
+    } catch (const std::exception &e) {
+        game->Failed(e);
+        delete game;
+        return nullptr;
+    }
+    return game;
+}
+
+bool TfGame::Failed(const std::exception &e)
+{
+    if (const auto *protocol = dynamic_cast<const EProtocolError *>(&e)) {
+        MainForm().ParseErrors(protocol->Body, {});
+        return true;
+    }
+    // A broken connection is dropped first, so the next request opens a fresh one.
+    if (dynamic_cast<const ESocketError *>(&e))
+        MainForm().MainHTTP().CloseConnection();
+    MainForm().Messages().Inform(isVisible() ? this : parentWidget(), Q(e.what()), TMessageIcon::Error);
+    return true;
+}
+
+void TfGame::BuildWindow()
+{
+    auto *tools = addToolBar(QStringLiteral("Протокол"));
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setMovable(false);
+    auto *settings = tools->addAction(QStringLiteral("Установки протокола ..."));
+    auto *print = tools->addAction(QStringLiteral("Печатать протокол"));
+    connect(settings, &QAction::triggered, this, [this] {
+        TBusyScope busy(this);
+        ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
+    });
+    connect(print, &QAction::triggered, this, [this] { MainForm().PrintProtocol(FLive->Game.R.Protocol.Get()); });
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 6);
+    FNotice = new TNoticeBar(central);
+    layout->addWidget(FNotice);
+
+    FTabs = new QTabWidget(central);
+    FTabs->setObjectName(QStringLiteral("PageControl1"));
+    auto *recorder = new QWidget(FTabs);
+    recorder->setObjectName(QStringLiteral("tsRegistrator"));
+    auto *grid = new QGridLayout(recorder);
+    grid->setContentsMargins(4, 4, 4, 4);
+
+    auto *teams = new QGroupBox(QStringLiteral("Команды"), recorder);
+    auto *teamLine = new QWidget(teams);
+    teamLine->setObjectName(QStringLiteral("pnlTeams"));
+    (new QVBoxLayout(teams))->addWidget(teamLine);
+    GameUIInstance->VisualCreateAndSetTopLabels(teamLine);
+    auto *clockBox = new QGroupBox(QStringLiteral("Текущее время:"), recorder);
+    FWallClock = new QLabel(clockBox);
+    FWallClock->setObjectName(QStringLiteral("lblCurrentTime"));
+    QFont clockFont = FWallClock->font();
+    clockFont.setPointSizeF(20);
+    clockFont.setBold(true);
+    FWallClock->setFont(clockFont);
+    FWallClock->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(clockBox))->addWidget(FWallClock);
+    grid->addWidget(teams, 0, 0, 1, 2);
+    grid->addWidget(clockBox, 0, 2);
+
+    auto *bench = new QGroupBox(QStringLiteral("Скамья удаленных"), recorder);
+    bench->setObjectName(QStringLiteral("gbBench"));
+    auto *benchInside = new QWidget(bench);
+    (new QVBoxLayout(bench))->addWidget(benchInside);
+    GameUIInstance->VisualCreateAndSetPnLabels(benchInside);
+    grid->addWidget(bench, 1, 0, 2, 1);
+
+    auto *state = new QWidget(recorder);
+    state->setObjectName(QStringLiteral("pnlState"));
+    GameUIInstance->VisualCreateAndSetStateLabels(state);
+    GameUIInstance->AssignClickEventForTime([this] { ClickTime(); });
+    grid->addWidget(state, 1, 1);
+
+    auto *eventsBox = new QGroupBox(QStringLiteral("События игры"), recorder);
+    FEvents = new TEventListView(eventsBox);
+    FEvents->setObjectName(QStringLiteral("lvEvents"));
+    FResend = new QPushButton(QStringLiteral("Отправить на сервер недоставленные данные ..."), eventsBox);
+    FResend->setObjectName(QStringLiteral("btnResend"));
+    FResend->setAutoDefault(false);
+    auto *eventsLayout = new QVBoxLayout(eventsBox);
+    eventsLayout->addWidget(FEvents, 1);
+    eventsLayout->addWidget(FResend, 0, Qt::AlignRight);
+    grid->addWidget(eventsBox, 2, 1);
+    connect(FResend, &QPushButton::clicked, this, &TfGame::ResendUndelivered);
+    FRemove = new QAction(QStringLiteral("Удалить события ..."), FEvents);
+    FEvents->addAction(FRemove);
+    connect(FRemove, &QAction::triggered, this, &TfGame::RemoveSelectedEvents);
+    connect(FEvents, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { ViewEvent(i.row()); });
+
+    auto *stats = new QGroupBox(QStringLiteral("Статистика матча"), recorder);
+    auto *statsInside = new QWidget(stats);
+    (new QVBoxLayout(stats))->addWidget(statsInside);
+    GameUIInstance->VisualCreateAndSetStats(statsInside);
+    grid->addWidget(stats, 1, 2, 2, 1);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 0);
+    grid->setRowStretch(2, 1);
+    bench->setMinimumWidth(300);
+    stats->setMinimumWidth(240);
+    clockBox->setMinimumWidth(240);
+
+    FRules = new QPlainTextEdit(FTabs);
+    FRules->setObjectName(QStringLiteral("memRules"));
+    FRules->setReadOnly(true);
+    FRosters = new TGameRosters(FTabs);
+    FRosters->setObjectName(QStringLiteral("tsRosters"));
+    connect(FRosters, &TGameRosters::AddPlayerRequested, this, &TfGame::AddPlayer);
+    connect(FRosters, &TGameRosters::ReplacePlayerRequested, this, &TfGame::ReplacePlayer);
+    FTabs->addTab(recorder, QStringLiteral("Регистратор"));
+    FTabs->addTab(FRules, QStringLiteral("Правила игры"));
+    FTabs->addTab(FRosters, QStringLiteral("Состав команд"));
+    layout->addWidget(FTabs, 1);
+
+    // The bottom line: what the league has not got yet, always in sight, and the one big button.
+    FUndelivered = new QLabel(central);
+    FUndelivered->setObjectName(QStringLiteral("lblUndelivered"));
+    QFont countFont = FUndelivered->font();
+    countFont.setPointSizeF(countFont.pointSizeF() * 1.3);
+    countFont.setBold(true);
+    FUndelivered->setFont(countFont);
+    FRegister = new QPushButton(QStringLiteral("Регистрировать событие"), central);
+    FRegister->setObjectName(QStringLiteral("btnRegister"));
+    FRegister->setToolTip(QStringLiteral("Enter; Alt+1…6, Alt+0 — сразу на нужной странице"));
+    QFont registerFont = FRegister->font();
+    registerFont.setPointSizeF(registerFont.pointSizeF() * 1.6);
+    registerFont.setBold(true);
+    FRegister->setFont(registerFont);
+    FRegister->setMinimumHeight(48);
+    connect(FRegister, &QPushButton::clicked, this, [this] { RegisterEvent(); });
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(FUndelivered, 1);
+    bottom->addWidget(FRegister, 2);
+    auto *keys = new QLabel(QStringLiteral("Enter — событие;  Alt+1…6, Alt+0 — страница события;  Ctrl+T — время"),
+                            central);
+    keys->setStyleSheet(QStringLiteral("color: #505a66;"));
+    keys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(keys, 1);
+    layout->addLayout(bottom);
+    setCentralWidget(central);
+
+    for (int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] { RegisterEvent(); });
+    for (std::size_t i = 0; i < PageCaptions.size(); ++i) {
+        const int digit = i + 1 < PageCaptions.size() ? static_cast<int>(i) + 1 : 0;
+        connect(new QShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + digit)), this), &QShortcut::activated, this,
+                [this, i] { RegisterEvent(QString::fromUtf8(PageCaptions[i])); });
+    }
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this, &TfGame::ClickTime);
+
+    FGameTimer = new QTimer(this);
+    FGameTimer->setObjectName(QStringLiteral("GameTimer"));
+    FGameTimer->setInterval(1000);
+    FClockTimer = new QTimer(this);
+    FClockTimer->setObjectName(QStringLiteral("ClockTimer"));
+    FClockTimer->setInterval(250);
+    FUploadLast = new QTimer(this);
+    FUploadLast->setObjectName(QStringLiteral("uploadLast"));
+    FUploadLast->setInterval(100);
+    FUploadLast->setSingleShot(true);
+    FSpinner = new QTimer(this);
+    FSpinner->setObjectName(QStringLiteral("SpinnerTimer"));
+    FSpinner->setInterval(35);
+    connect(FGameTimer, &QTimer::timeout, this, &TfGame::Tick);
+    connect(FClockTimer, &QTimer::timeout, this, &TfGame::ShowClock);
+    connect(FUploadLast, &QTimer::timeout, this, &TfGame::UploadLast);
+    connect(FSpinner, &QTimer::timeout, this, [this] {
+        if (FLive->Events)
+            FLive->Events->AdvanceSpinner();
+    });
+    resize(1280, 720);
+}
+
+// After a creation or a resume: the application, the rules, the title, the rosters, the list, and
+// one tick and one clock at once.
+void TfGame::SetUp()
+{
+    FLive->SetUp();
+    const TGameRecord &r = FLive->Game.R;
+    FRules->setPlainText(Q(RulesSummaryText(r.Rules)));
+    setWindowTitle(Q(GameTitle(r)));
+    FRosters->Fill(r);
+    FEvents->Model()->Attach(FLive->Events.get());
+    connect(FEvents->Model(), &TEventListModel::RowsChanged, this, &TfGame::UpdateUndelivered);
+    connect(FEvents->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfGame::UpdateCommands);
+    FEvents->scrollToBottom();
+    UpdateUndelivered();
+    UpdateCommands();
+    Tick();
+    ShowClock();
+    FGameTimer->start();
+    FClockTimer->start();
+}
+
+void TfGame::Tick()
+{
+    try {
+        FLive->Game.Update();
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+    for (TSide side : {sideA, sideB}) {
+        std::vector<std::string> items;
+        for (const TExtraPenalty &p : ExtraPenalties(FLive->Game.Team(side)))
+            items.push_back(std::to_string(p.Slot + 1) + ". " + p.Num + "  " + p.Time);
+        GameUIInstance->SetExtraPenalties(side, items);
+    }
+}
+
+void TfGame::ShowClock()
+{
+    FWallClock->setText(Q(Clock->LongTimeText(Clock->Now())));
+}
+
+void TfGame::UpdateUndelivered()
+{
+    const std::size_t n = FLive->Events ? UndeliveredCount(*FLive->Events) : 0;
+    FUndelivered->setText(n == 0 ? QStringLiteral("Все события доставлены на сервер")
+                                 : QStringLiteral("Не доставлено на сервер: %1").arg(n));
+    FUndelivered->setStyleSheet(n == 0 ? QStringLiteral("color: #1d7a2e;") : QStringLiteral("color: #c01818;"));
+}
+
+void TfGame::UpdateCommands()
+{
+    const bool uploading = FLive->Events && FLive->Events->InUpload;
+    FRemove->setEnabled(!FEvents->SelectedRows().empty());
+    FResend->setEnabled(!uploading);
+}
+
+void TfGame::UploadLast()
+{
+    TBusyScope busy(this);
+    try {
+        FLive->UploadLast();
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+}
+
+void TfGame::RegisterEvent(const QString &page)
+{
+    if (!FLive->Events || QApplication::activeModalWidget())
+        return;
+    TBusyScope busy(this);
+    try {
+        if (!FLive->BeforeRegistration())
+            return;
+        QPointer<TfRegEvents> dialog = new TfRegEvents(this, FLive->Game, *FLive->MainGameStream, *FLive->Events,
+                                                      FLive->Game.R.TotalGameTime, *Clock, FLive->NewGuid);
+        dialog->StartUploadLast = [this] {
+            FLive->MarkLastForUpload();
+            FUploadLast->start();
+        };
+        if (!page.isEmpty())
+            dialog->OpenPage(page);
+        const bool ok = dialog->exec() == QDialog::Accepted;
+        delete dialog;
+        FLive->AfterRegistration(ok);
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+}
+
+void TfGame::ClickTime()
+{
+    const auto time = FLive->ClockClicked();
+    if (!time || QApplication::activeModalWidget())
+        return;
+    TBusyScope busy(this);
+    TfTimeCorrect dialog(this);
+    dialog.SecondsToHM(*time);
+    if (dialog.exec() == QDialog::Accepted)
+        FLive->CorrectTime(dialog.Minutes(), dialog.Seconds());
+}
+
+void TfGame::ResendUndelivered()
+{
+    TBusyScope busy(this);
+    FResend->setEnabled(false);
+    try {
+        FLive->ResendUndelivered();
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+    UpdateCommands();
+}
+
+void TfGame::RemoveSelectedEvents()
+{
+    const std::vector<std::size_t> rows = FEvents->SelectedRows();
+    if (rows.empty())
+        return;
+    TBusyScope busy(this);
+    try {
+        FLive->RemoveEvents(rows);
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+    UpdateCommands();
+}
+
+void TfGame::ViewEvent(int row)
+{
+    if (!FLive->Events || row < 0 || static_cast<std::size_t>(row) >= FLive->Events->Count())
+        return;
+    TBusyScope busy(this);
+    try {
+        TEventView view = FLive->Events->ViewEvent(static_cast<std::size_t>(row));
+        TfEventViewer viewer(this);
+        viewer.setWindowTitle(Q(view.Title));
+        viewer.GenForm(std::move(view.Event));
+        viewer.exec();
+    } catch (const std::exception &e) {
+        Failed(e);
+    }
+}
+
+void TfGame::AddPlayer(TSide side)
+{
+    if (!FLive->CanAddPlayer(side))
+        return;
+    TBusyScope busy(this);
+    TPlayerPickRequest request;
+    request.Title = AddPlayerMenuCaption(FLive->Game.R, side);
+    request.Filters = FLive->ApplyForTournamentID;
+    request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
+    TPickedPlayer picked;
+    if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+        return;
+    FLive->AddPlayer(side, picked);
+    FRosters->Fill(FLive->Game.R);
+}
+
+void TfGame::ReplacePlayer(TSide side, int index)
+{
+    const TTeam &team = FLive->Game.Team(side);
+    if (index < 0 || static_cast<std::uint32_t>(index) >= team.PlayersCount)
+        return;
+    TBusyScope busy(this);
+    TPlayerPickRequest request;
+    request.Title = ReplacePlayerTitle(team.Players[index]);
+    request.Filters = FLive->ApplyForTournamentID;
+    request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
+    TPickedPlayer picked;
+    if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+        return;
+    FLive->ReplacePlayer(side, static_cast<std::size_t>(index), picked);
+    FRosters->Fill(FLive->Game.R);
+}
+
+void TfGame::closeEvent(QCloseEvent *event)
+{
+    // Waiting for the league or for a dialog of ours: close when that ends.
+    if (FBusy > 0) {
+        FCloseRequested = true;
+        event->ignore();
+        return;
+    }
+    bool close = false;
+    {
+        TBusyScope busy(this);
+        try {
+            close = FLive->CloseQuery();
+        } catch (const std::exception &e) {
+            Failed(e);
+        }
+        FCloseRequested = false; // this very request is answered here
+    }
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    FGameTimer->stop();
+    FClockTimer->stop();
+    FUploadLast->stop();
+    FSpinner->stop();
+    event->accept();
+}
+
+// ---- ILiveGameHost ----------------------------------------------------------------------------------
+
+void TfGame::Inform(const std::string &Text)
+{
+    MainForm().Messages().Inform(isVisible() ? this : parentWidget(), Q(Text));
+}
+
+bool TfGame::Ask(const std::string &Text, TAskIcon Icon)
+{
+    const TMessageIcon icon = Icon == TAskIcon::Information ? TMessageIcon::Information
+                              : Icon == TAskIcon::Warning   ? TMessageIcon::Warning
+                                                            : TMessageIcon::Question;
+    return MainForm().Messages().Ask(isVisible() ? this : parentWidget(), Q(Text), icon);
+}
+
+void TfGame::ShowNotice(const std::string &Title, const std::string &Message)
+{
+    FNotice->Show(Q(Title), Q(Message));
+}
+
+void TfGame::StartUploadLast()
+{
+    FUploadLast->start();
+}
+
+void TfGame::UploadPendingSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        TBusyScope busy(this);
+        try {
+            FLive->UploadPending();
+        } catch (const std::exception &e) {
+            Failed(e);
+        }
+    });
+}
+
+void TfGame::UploadStarted()
+{
+    FSpinner->start();
+    UpdateCommands();
+}
+
+void TfGame::UploadFinished()
+{
+    FSpinner->stop();
+    UpdateCommands();
+    UpdateUndelivered();
+}
+
+bool TfGame::FinalGame(const std::string &ProtocolID, std::uint32_t game_time, std::uint32_t Score_a,
+                       std::uint32_t Score_b)
+{
+    TBusyScope busy(this);
+    return FinalProtocolHook(this, ProtocolID, game_time, Score_a, Score_b);
+}

@@ -1,0 +1,371 @@
+// The main window's record actions against the real league server: adding, editing (under an
+// active search, with the twin in the full list) and copying records through a collection's
+// editor, the season preset of a new tournament, and the application question. The editor is a
+// small one of the test's own on the program's editor base: what is tested here is the pages.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ShellTestKit.h"
+#include "framework/EntryForm.h"
+#include "framework/QtListTargets.h"
+#include "framework/uSelectReference.h"
+#include "kit/ScriptedMessages.h"
+#include "server/ServerProcess.h"
+#include "shell/Application.h"
+#include "shell/ListViewEx.h"
+#include "shell/uMain.h"
+
+namespace {
+
+QString Q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+QString Q(const TJSON &Value)
+{
+    return Q(JSONValueText(Value));
+}
+
+// Edits "name"; for tournaments also the members the tournaments list shows.
+class TfTestEditor : public TEntryForm
+{
+    Q_OBJECT
+
+  public:
+    TfTestEditor(QWidget *Owner, const std::string &ID, const std::string &CollectionName)
+        : TEntryForm(Owner, ID, CollectionName)
+    {
+        auto *layout = new QVBoxLayout(this);
+        auto field = [&](const char *Name) {
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(QString::fromLatin1(Name));
+            layout->addWidget(edit);
+            return edit;
+        };
+        FName = field("name");
+        if (CollectionName == "tournaments") {
+            FBegin = field("begin_date");
+            FEnd = field("end_date");
+            FLeague = field("play_league");
+            FApplied = new QCheckBox(this);
+            layout->addWidget(FApplied);
+            FSeason = field("season");
+            AttachLinkReference(FSeason, "seasons", {});
+        }
+        layout->addWidget(CreateButtonBar());
+        FillFormEntry();
+    }
+
+  protected:
+    void InitEntryForm(bool, std::string &, TFormDefinitions &Defs) override
+    {
+        BindControl(Defs, "name", FName);
+        if (FSeason) {
+            BindControl(Defs, "begin_date", FBegin);
+            BindControl(Defs, "end_date", FEnd);
+            BindControl(Defs, "play_league", FLeague);
+            BindControl(Defs, "has_apply_for_tournament", FApplied);
+            BindControl(Defs, "season", FSeason);
+        }
+    }
+
+  private:
+    QLineEdit *FName = nullptr, *FBegin = nullptr, *FEnd = nullptr, *FLeague = nullptr, *FSeason = nullptr;
+    QCheckBox *FApplied = nullptr;
+};
+
+QLineEdit *Field(QWidget *Editor, const char *Name)
+{
+    return Editor->findChild<QLineEdit *>(QString::fromLatin1(Name));
+}
+
+void Save(QWidget *Editor)
+{
+    QTest::mouseClick(Editor->findChild<QPushButton *>(QString::fromLatin1(ConfirmButtonName)), Qt::LeftButton);
+}
+
+QStringList Column(const QTreeWidget *List, int Column)
+{
+    QStringList texts;
+    for (int i = 0; i < List->topLevelItemCount(); ++i)
+        texts << List->topLevelItem(i)->text(Column);
+    return texts;
+}
+
+struct TMainUnderTest
+{
+    TScriptedMessages *Messages = nullptr;
+    std::unique_ptr<TfMain> Window;
+
+    explicit TMainUnderTest(bool Editors = true)
+    {
+        auto messages = std::make_unique<TScriptedMessages>();
+        Messages = messages.get();
+        Window = std::make_unique<TfMain>(std::move(messages));
+        if (Editors)
+            for (const char *collection : {"stadiums", "tournaments"})
+                Window->SetEditorClass(collection, EditorClass<TfTestEditor>());
+        Window->show();
+        QApplication::setActiveWindow(Window.get());
+        QTest::qWait(50); // the first show's load of the recent games
+    }
+    template <class T>
+    T *Find(const char *Name) const
+    {
+        return Window->findChild<T *>(QString::fromLatin1(Name));
+    }
+    QTreeWidget *Tree() const { return Find<QTreeWidget>("navigation"); }
+    void OpenCollection(int Tile)
+    {
+        Tree()->setCurrentItem(Tree()->topLevelItem(1));
+        auto *tiles = Find<QListWidget>("references");
+        tiles->setCurrentItem(tiles->item(Tile));
+        QTest::keyClick(tiles, Qt::Key_Return);
+    }
+};
+
+constexpr int TileStadiums = 3;
+
+} // namespace
+
+class TestMainRecords : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> FWork;
+
+  private slots:
+    void init()
+    {
+        FWork = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(FWork->path()));
+    }
+    void cleanup() { FWork.reset(); }
+
+    void editingUnderASearchUpdatesTheRowAndItsTwinOnly()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TLeague league(server.baseUrl());
+        // Two stadiums alike in every text: only the one edited may change.
+        const std::string first = league.Add("stadiums", {{"name", "Дворец спорта"}});
+        const std::string second = league.Add("stadiums", {{"name", "Дворец спорта"}});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.OpenCollection(TileStadiums);
+        auto *visible = main.Find<TListViewEx>("referenceList");
+        auto *full = main.Find<QTreeWidget>("referenceFullList");
+        QTRY_COMPARE(visible->topLevelItemCount(), 6);
+        auto *search = main.Find<QLineEdit>("searchBox");
+        TypeText(search, QStringLiteral("дворец"));
+        QCOMPARE(visible->topLevelItemCount(), 2);
+        QTreeWidgetItem *row = visible->topLevelItem(1);
+        QCOMPARE(Q(EntryKeyOf(row)->ID()), Q(second));
+        row->setSelected(true);
+        auto *edit = main.Find<QPushButton>("editRecord");
+        QVERIFY(edit->isEnabled());
+
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            QVERIFY(!visible->isEnabled()); // the list holds still while its row is edited
+            QCOMPARE(Field(editor, "name")->text(), QStringLiteral("Дворец спорта"));
+            Field(editor, "name")->setText(QStringLiteral("Дворец спорта «Арена»"));
+            Save(editor);
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(visible->isEnabled());
+        QCOMPARE(visible->topLevelItem(1)->text(0), QStringLiteral("Дворец спорта «Арена»"));
+        QCOMPARE(Q(league.Get("stadiums", second)["name"]), QStringLiteral("Дворец спорта «Арена»"));
+        QCOMPARE(Q(league.Get("stadiums", first)["name"]), QStringLiteral("Дворец спорта"));
+
+        // Clearing the search shows the edited values, and only on the edited record's row.
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(visible->topLevelItemCount(), 6);
+        for (const QTreeWidget *list : {static_cast<const QTreeWidget *>(visible), static_cast<const QTreeWidget *>(full)})
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QString id = Q(EntryKeyOf(list->topLevelItem(i))->ID());
+                if (id == Q(second))
+                    QCOMPARE(list->topLevelItem(i)->text(0), QStringLiteral("Дворец спорта «Арена»"));
+                if (id == Q(first))
+                    QCOMPARE(list->topLevelItem(i)->text(0), QStringLiteral("Дворец спорта"));
+            }
+        // The search finds the new name.
+        TypeText(search, QStringLiteral("арена"));
+        QCOMPARE(Column(visible, 0), QStringList{QStringLiteral("Дворец спорта «Арена»")});
+
+        // Cancelling the editor changes nothing.
+        visible->topLevelItem(0)->setSelected(true);
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            Field(editor, "name")->setText(QStringLiteral("Не то"));
+            main.Messages->Answers = {true}; // "leave without saving?" yes
+            editor->reject();
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(visible->isEnabled());
+        QCOMPARE(visible->topLevelItem(0)->text(0), QStringLiteral("Дворец спорта «Арена»"));
+        QCOMPARE(Q(league.Get("stadiums", second)["name"]), QStringLiteral("Дворец спорта «Арена»"));
+    }
+
+    void aNewRecordJoinsBothListsAsTheOnlySelectedRow()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.OpenCollection(TileStadiums);
+        auto *visible = main.Find<TListViewEx>("referenceList");
+        auto *full = main.Find<QTreeWidget>("referenceFullList");
+        QTRY_COMPARE(visible->topLevelItemCount(), 4);
+        visible->topLevelItem(0)->setSelected(true);
+
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            QCOMPARE(Field(editor, "name")->text(), QString());
+            Field(editor, "name")->setText(QStringLiteral("Стадион «Водник»"));
+            Save(editor);
+        });
+        QTest::mouseClick(main.Find<QPushButton>("addRecord"), Qt::LeftButton);
+        QTRY_COMPARE(visible->topLevelItemCount(), 5);
+        QCOMPARE(full->topLevelItemCount(), 5);
+        QCOMPARE(visible->topLevelItem(4)->text(0), QStringLiteral("Стадион «Водник»"));
+        QCOMPARE(full->topLevelItem(4)->text(0), QStringLiteral("Стадион «Водник»"));
+        QCOMPARE(visible->selectedItems(), QList<QTreeWidgetItem *>{visible->topLevelItem(4)});
+        const std::string id = EntryKeyOf(visible->topLevelItem(4))->ID();
+        QCOMPARE(EntryKeyOf(full->topLevelItem(4))->ID(), id);
+        QCOMPARE(Q(TLeague(server.baseUrl()).Get("stadiums", id)["name"]), QStringLiteral("Стадион «Водник»"));
+        // The search knows the new row.
+        TypeText(main.Find<QLineEdit>("searchBox"), QStringLiteral("водник"));
+        QCOMPARE(Column(visible, 0), QStringList{QStringLiteral("Стадион «Водник»")});
+    }
+
+    void copyingATournamentSavesANewRecordAndLeavesTheOriginal()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TLeague league(server.baseUrl());
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.Tree()->setCurrentItem(main.Tree()->topLevelItem(2));
+        auto *list = main.Find<TListViewEx>("tournaments");
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        const std::string original = EntryKeyOf(list->topLevelItem(0))->ID();
+        const TJSON before = league.Get("tournaments", original);
+        auto *copy = main.Find<QPushButton>("copyTournament");
+        QVERIFY(!copy->isEnabled());
+        list->topLevelItem(0)->setSelected(true);
+        QVERIFY(copy->isEnabled());
+
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            QCOMPARE(Field(editor, "name")->text(), Q(before["name"])); // the copied record's data
+            QCOMPARE(Field(editor, "season")->text(), Q(before["season"]["name"]));
+            Field(editor, "name")->setText(QStringLiteral("Кубок России 2027"));
+            Save(editor);
+        });
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QTRY_COMPARE(list->topLevelItemCount(), 2);
+        QTreeWidgetItem *row = list->topLevelItem(1);
+        QCOMPARE(row->text(0), QStringLiteral("Кубок России 2027"));
+        QCOMPARE(row->text(5), Q(before["season"]["name"]));
+        QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{row});
+        const std::string made = EntryKeyOf(row)->ID();
+        QVERIFY(made != original);
+        QCOMPARE(Q(league.Get("tournaments", made)["play_league"]), Q(before["play_league"]));
+        QVERIFY(league.Get("tournaments", original) == before);
+    }
+
+    void aNewTournamentGoesIntoTheSelectedSeason()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TLeague league(server.baseUrl());
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        QTreeWidgetItem *node = main.Tree()->topLevelItem(2);
+        main.Tree()->setCurrentItem(node);
+        node->setExpanded(true);
+        QTRY_COMPARE(node->childCount(), 2);
+        main.Tree()->setCurrentItem(node->child(0)); // 2025/2026, no tournaments yet
+        auto *list = main.Find<TListViewEx>("tournaments");
+        auto *add = main.Find<QPushButton>("addTournament");
+
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            QCOMPARE(Field(editor, "season")->text(), QStringLiteral("2025/2026"));
+            QCOMPARE(Q(LinkOfEdit(Field(editor, "season"))->ID()), Q(EntryKeyOf(node->child(0))->ID()));
+            Field(editor, "name")->setText(QStringLiteral("Кубок области"));
+            Field(editor, "begin_date")->setText(QStringLiteral("2025-11-01"));
+            Field(editor, "end_date")->setText(QStringLiteral("2026-02-01"));
+            Save(editor);
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("2025/2026"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("01.11.2025"));
+
+        // With "Турниры" itself selected no season is preset.
+        main.Tree()->setCurrentItem(node);
+        QString season = QStringLiteral("not asked");
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            season = Field(editor, "season")->text();
+            editor->reject();
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(season, QString());
+    }
+
+    void theApplicationIsAskedForBeforeOneIsCreated()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TLeague league(server.baseUrl());
+        league.Add("tournaments", {{"name", "Без заявки"}});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.Tree()->setCurrentItem(main.Tree()->topLevelItem(2));
+        auto *list = main.Find<TListViewEx>("tournaments");
+        QTRY_COMPARE(list->topLevelItemCount(), 2);
+        auto *application = main.Find<QPushButton>("applyForTournament");
+        QTreeWidgetItem *without = list->findItems(QStringLiteral("Без заявки"), Qt::MatchExactly).value(0);
+        QVERIFY(without);
+        without->setSelected(true);
+        main.Messages->Answers = {false};
+        QTest::mouseClick(application, Qt::LeftButton);
+        QCOMPARE(main.Messages->Questions, QStringList{QStringLiteral("Заявки на турнир не существует. Создать ?")});
+        QCOMPARE(main.Messages->Shown.size(), 1); // No: nothing else happens
+
+        // The demo tournament has its application: no question.
+        list->clearSelection();
+        list->topLevelItem(0) == without ? list->topLevelItem(1)->setSelected(true)
+                                         : list->topLevelItem(0)->setSelected(true);
+        QTest::mouseClick(application, Qt::LeftButton);
+        QCOMPARE(main.Messages->Questions.size(), 1);
+        QVERIFY(main.Find<QPushButton>("deleteTournament")->isHidden());
+    }
+
+    void aCollectionWithoutAnEditorSaysSo()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main(false);
+        main.OpenCollection(TileStadiums);
+        auto *visible = main.Find<TListViewEx>("referenceList");
+        QTRY_COMPARE(visible->topLevelItemCount(), 4);
+        QTest::mouseClick(main.Find<QPushButton>("addRecord"), Qt::LeftButton);
+        QCOMPARE(main.Messages->Shown.size(), 1);
+        QVERIFY(main.Messages->Shown.first().contains(QStringLiteral("«Стадионы»")));
+        QCOMPARE(visible->topLevelItemCount(), 4);
+        QVERIFY(visible->isEnabled());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    THockeysApplication app(argc, argv);
+    TestMainRecords test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_records.moc"
