@@ -42,13 +42,18 @@ json ParseBody(const std::string &body)
     constexpr int MaxDepth = 64;
     constexpr size_t MaxValues = 100000;
     size_t values = 0;
-    const json::parser_callback_t guard = [&values](int depth, json::parse_event_t event, json &) {
+    const json::parser_callback_t guard = [&values](int depth, json::parse_event_t event, json &parsed) {
         using E = json::parse_event_t;
         // `depth` counts the levels around the one that opens: the 65th opens at depth 64.
         if ((event == E::object_start || event == E::array_start) && depth >= MaxDepth)
             throw BadRequest("JSON вложен глубже " + std::to_string(MaxDepth) + " уровней");
         if (event != E::object_end && event != E::array_end && ++values > MaxValues)
             throw BadRequest("JSON содержит больше " + std::to_string(MaxValues) + " значений");
+        // No control of the program makes a U+0000, and PostgreSQL cannot hold one in a text: it is
+        // refused whichever storage runs, so both store and answer the same.
+        if ((event == E::key || event == E::value) && parsed.is_string() &&
+            parsed.get_ref<const std::string &>().find('\0') != std::string::npos)
+            throw BadRequest("Неверный JSON: символ U+0000 в строке недопустим");
         return true;
     };
     try {

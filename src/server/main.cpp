@@ -106,10 +106,10 @@ int main(int argc, char **argv)
     signal(SIGPIPE, SIG_IGN);
 
     try {
-        Database db(options.db);
-        if (options.demo && FillDemoLeague(db))
+        const std::unique_ptr<Database> db = OpenDatabase(options.db);
+        if (options.demo && FillDemoLeague(*db))
             std::cerr << "demo league created in " << options.db << "\n";
-        Api api(db, options.storage);
+        Api api(*db, options.storage);
         HttpServer svr;
         Configure(svr, api);
 
