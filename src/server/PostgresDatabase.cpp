@@ -123,8 +123,8 @@ class PgConnection
         values.reserve(params.size());
         for (const auto &p : params)
             values.push_back(p.c_str());
-        PgResult r(PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                nullptr, nullptr, 0));
+        PgResult r(PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
+                                nullptr, 0));
         Check(r);
         return r;
     }
@@ -158,7 +158,8 @@ class PgConnection
             throw std::runtime_error(std::string("the PostgreSQL database must have the encoding UTF8, not ") +
                                      (encoding ? encoding : "unknown"));
         // "already exists, skipping" and the like are no news for the log.
-        PQsetNoticeProcessor(FConn, [](void *, const char *) {}, nullptr);
+        PQsetNoticeProcessor(
+            FConn, [](void *, const char *) {}, nullptr);
     }
 
     void Check(const PgResult &r) const
@@ -357,7 +358,7 @@ std::optional<std::string> PostgresDatabase::FindText(const std::string &collect
 }
 
 std::vector<std::pair<std::string, std::string>> PostgresDatabase::NamesOf(const std::string &collection,
-                                                                          const std::vector<std::string> &ids)
+                                                                           const std::vector<std::string> &ids)
 {
     json wanted = json::array();
     for (const auto &id : ids)
@@ -367,13 +368,12 @@ std::vector<std::pair<std::string, std::string>> PostgresDatabase::NamesOf(const
     if (wanted.empty())
         return out;
     PgLease c(*this);
-    const PgResult r =
-        wanted.size() == 1
-            ? c->Exec("SELECT id, doc->>'name' FROM records WHERE collection = $1 AND id = $2",
-                      {collection, wanted.front().get<std::string>()})
-            : c->Exec("SELECT id, doc->>'name' FROM records WHERE collection = $1"
-                      " AND id IN (SELECT jsonb_array_elements_text($2::jsonb))",
-                      {collection, wanted.dump()});
+    const PgResult r = wanted.size() == 1
+                           ? c->Exec("SELECT id, doc->>'name' FROM records WHERE collection = $1 AND id = $2",
+                                     {collection, wanted.front().get<std::string>()})
+                           : c->Exec("SELECT id, doc->>'name' FROM records WHERE collection = $1"
+                                     " AND id IN (SELECT jsonb_array_elements_text($2::jsonb))",
+                                     {collection, wanted.dump()});
     for (int i = 0; i < r.Rows(); ++i)
         out.emplace_back(r.Text(i, 0), r.IsNull(i, 1) ? std::string() : r.Text(i, 1));
     return out;
@@ -609,8 +609,8 @@ void Complete(PgQuery &q, const Selection &selection)
             break;
         case StoredOrder::By::Reference:
             q.sql += "(jsonb_typeof(" + Member(o.member) + ") IS NOT DISTINCT FROM 'object')" + dir +
-                     NameText(o.member, o.target, q) + " COLLATE \"C\"" + dir + RefIdText(o.member) +
-                     " COLLATE \"C\"" + dir;
+                     NameText(o.member, o.target, q) + " COLLATE \"C\"" + dir + RefIdText(o.member) + " COLLATE \"C\"" +
+                     dir;
             break;
         }
     }

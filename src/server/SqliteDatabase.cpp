@@ -69,9 +69,7 @@ class SqlConnection
 class Statement
 {
   public:
-    Statement(sqlite3 *db, sqlite3_stmt *stmt, SqlConnection::Cached *cached) : FDb(db), FStmt(stmt), FCached(cached)
-    {
-    }
+    Statement(sqlite3 *db, sqlite3_stmt *stmt, SqlConnection::Cached *cached) : FDb(db), FStmt(stmt), FCached(cached) {}
     ~Statement()
     {
         if (!FStmt)
@@ -265,7 +263,8 @@ void NameMemo::Forget()
 
 // ---- Database ------------------------------------------------------------------------------------
 
-SqliteDatabase::SqliteDatabase(const std::string &file) : FFile(file), FWriter(std::make_unique<SqlConnection>(file, true))
+SqliteDatabase::SqliteDatabase(const std::string &file)
+    : FFile(file), FWriter(std::make_unique<SqlConnection>(file, true))
 {
     SqlConnection &w = *FWriter;
     w.Exec("PRAGMA journal_mode=WAL");
@@ -372,7 +371,7 @@ std::optional<std::string> SqliteDatabase::FindText(const std::string &collectio
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteDatabase::NamesOf(const std::string &collection,
-                                                                   const std::vector<std::string> &ids)
+                                                                         const std::vector<std::string> &ids)
 {
     // A transaction may have changed names that others must not see yet: it reads without the memo.
     const bool writing = CurrentScope.db == this && CurrentScope.writing;
@@ -427,7 +426,8 @@ bool SqliteDatabase::Empty()
     return !s.Step();
 }
 
-std::vector<StoredRecord> SqliteDatabase::Referring(const std::string &collection, RefIndex member, const std::string &id)
+std::vector<StoredRecord> SqliteDatabase::Referring(const std::string &collection, RefIndex member,
+                                                    const std::string &id)
 {
     Lease c(*this);
     Statement s = c->Prepare(std::string("SELECT id, body FROM records WHERE collection = ?1 AND json_extract(body, ") +
@@ -439,7 +439,8 @@ std::vector<StoredRecord> SqliteDatabase::Referring(const std::string &collectio
     return out;
 }
 
-void SqliteDatabase::Insert(const std::string &collection, const std::string &id, const json &doc, const std::string &origin)
+void SqliteDatabase::Insert(const std::string &collection, const std::string &id, const json &doc,
+                            const std::string &origin)
 {
     Statement s =
         Writer().Prepare("INSERT INTO records (collection, id, body, origin) VALUES (?1, ?2, ?3, NULLIF(?4, ''))");

@@ -52,7 +52,7 @@ struct ServerOptions
     std::string dir;    // working folder for db/storage/log; empty = a fresh temp folder
     std::string binary; // empty = $HOCKEYS_SERVER
     int startTimeoutMs = 15000;
-    std::string database;                // --db; empty = an SQLite file in `dir` or a fresh PostgreSQL database
+    std::string database;                 // --db; empty = an SQLite file in `dir` or a fresh PostgreSQL database
     std::string listenHost = "127.0.0.1"; // --listen HOST:0
     std::string tlsCert, tlsKey;          // --tls-cert, --tls-key: serve HTTPS
 };
@@ -104,8 +104,8 @@ class ServerProcess
         // Close-on-exec, so a server started meanwhile from another thread does not hold this pipe open.
         if (pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("ServerProcess: pipe failed");
-        std::vector<std::string> args = {FOptions.binary, "--listen",  FOptions.listenHost + ":0", "--db",
-                                         database(),      "--storage", storagePath()};
+        std::vector<std::string> args = {FOptions.binary, "--listen",   FOptions.listenHost + ":0", "--db", database(),
+                                         "--storage",     storagePath()};
         if (FOptions.demo)
             args.push_back("--demo");
         if (!FOptions.tlsCert.empty())

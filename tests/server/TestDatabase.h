@@ -68,7 +68,7 @@ class TestDatabase
     void Psql(const std::string &sql) const
     {
         std::vector<std::string> args = {"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", FCluster + "postgres",
-                                         "-c", sql};
+                                         "-c",   sql};
         const pid_t pid = fork();
         if (pid < 0)
             throw std::runtime_error("TestDatabase: fork failed");

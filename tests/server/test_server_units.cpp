@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "server/Database.h"
-#include "server/TestDatabase.h"
 #include "server/Records.h"
 #include "server/Schema.h"
+#include "server/TestDatabase.h"
 
 using namespace hockeys::server;
 using hockeys::test::TestDatabase;
@@ -138,8 +138,9 @@ TEST_F(StoredRecords, AreAnsweredAsTheirExpansionIsWritten)
         const CollectionSchema &schema = *FindCollection(collection);
         const std::string body = *db->FindText(collection, id);
         NameCache fast(*db), slow(*db);
-        EXPECT_EQ(RecordAnswer(schema, id, body, fast),
-                  ExpandRecord(schema, id, json::parse(body), slow).dump(-1, ' ', false, json::error_handler_t::replace))
+        EXPECT_EQ(
+            RecordAnswer(schema, id, body, fast),
+            ExpandRecord(schema, id, json::parse(body), slow).dump(-1, ' ', false, json::error_handler_t::replace))
             << collection << " " << body;
     }
 }
