@@ -4,6 +4,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QUrl>
 
 namespace {
@@ -26,6 +27,11 @@ QNetworkReply *QtHttpTransport::start(const THttpRequest &Request)
 {
     // The address goes out as the client built it; QUrl only escapes what HTTP cannot carry.
     QNetworkRequest request(QUrl(Text(Request.URL), QUrl::TolerantMode));
+    if (!FCaCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(FCaCertificates);
+        request.setSslConfiguration(ssl);
+    }
     for (const THttpHeader &header : Request.Headers)
         request.setRawHeader(Bytes(header.Name), Bytes(header.Value));
 
