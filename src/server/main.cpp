@@ -140,6 +140,9 @@ int main(int argc, char **argv)
         std::thread stopper([&svr, stopSignals] {
             int sig = 0;
             sigwait(&stopSignals, &sig);
+            // A stop asked for before the server runs would be lost: it waits until it does.
+            while (!svr.is_running())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             svr.Shutdown();
         });
         stopper.detach();
