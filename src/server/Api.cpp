@@ -234,6 +234,10 @@ Reply Api::Upload(const RequestBody &body)
         throw BadRequest("Нет файла: ожидается часть формы \"file\"");
     const std::string &content = *body.file;
     const std::string id = FDb.NewId();
+    if (FDb.KeepsFiles()) {
+        FDb.StoreFile(id, content);
+        return Json(json::array({json{{"ID", id}}}));
+    }
     namespace fs = std::filesystem;
     fs::create_directories(FStorage);
     const fs::path final = fs::path(FStorage) / id;
@@ -250,6 +254,12 @@ Reply Api::Upload(const RequestBody &body)
 
 Reply Api::Download(const std::string &id)
 {
+    if (FDb.KeepsFiles()) {
+        auto content = SafeStorageId(id) ? FDb.ReadFile(id) : std::nullopt;
+        if (!content)
+            throw NotFound("Файл не найден: " + id);
+        return {200, std::move(*content), "application/octet-stream"};
+    }
     const auto path = std::filesystem::path(FStorage) / id;
     if (!SafeStorageId(id) || !std::filesystem::is_regular_file(path))
         throw NotFound("Файл не найден: " + id);

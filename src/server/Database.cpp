@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
 
 #include "server/PostgresDatabase.h"
 #include "server/SqliteDatabase.h"
@@ -21,6 +22,16 @@ std::optional<std::string> Database::NameOf(const std::string &collection, const
     if (names.empty())
         return std::nullopt;
     return std::move(names.front().second);
+}
+
+void Database::StoreFile(const std::string &, const std::string &)
+{
+    throw std::logic_error("this storage keeps no files");
+}
+
+std::optional<std::string> Database::ReadFile(const std::string &)
+{
+    throw std::logic_error("this storage keeps no files");
 }
 
 bool IsPostgresAddress(const std::string &where)

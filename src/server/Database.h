@@ -156,6 +156,12 @@ class Database
     virtual void InsertAction(const StoredAction &action) = 0;
     virtual bool RemoveAction(const std::string &key) = 0;
 
+    // Uploaded files: a storage shared by several processes keeps them itself, so that any of them
+    // serves what another stored; otherwise they are files in the server's storage folder.
+    virtual bool KeepsFiles() const { return false; }
+    virtual void StoreFile(const std::string &id, const std::string &content);
+    virtual std::optional<std::string> ReadFile(const std::string &id);
+
     // A fresh opaque identifier (24 hexadecimal digits) from the storage's random source.
     virtual std::string NewId() = 0;
     // Milliseconds since the epoch, strictly growing across calls, for "timestamp". The last value

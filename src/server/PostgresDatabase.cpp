@@ -52,6 +52,8 @@ const char *const SchemaStatements[] = {
     " seq bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     " key text NOT NULL UNIQUE, protocol text NOT NULL, event text NOT NULL, answer text NOT NULL)",
     "CREATE INDEX IF NOT EXISTS actions_protocol ON actions (protocol)",
+    // Uploaded files, served by every instance.
+    "CREATE TABLE IF NOT EXISTS files (id text PRIMARY KEY, content bytea NOT NULL)",
     // The last event timestamp handed out by any instance.
     "CREATE TABLE IF NOT EXISTS stamps (last bigint NOT NULL)",
     "INSERT INTO stamps (last) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM stamps)",
@@ -117,14 +119,20 @@ class PgConnection
     }
 
     // One statement; its parameters are texts (NUL-free, valid UTF-8) and go apart from the SQL.
-    PgResult Exec(const std::string &sql, const std::vector<std::string> &params = {})
+    // With `binary` the last parameter is bytes, and so is every column of the answer.
+    PgResult Exec(const std::string &sql, const std::vector<std::string> &params = {}, bool binary = false)
     {
         std::vector<const char *> values;
-        values.reserve(params.size());
-        for (const auto &p : params)
+        std::vector<int> lengths, formats;
+        for (const auto &p : params) {
             values.push_back(p.c_str());
-        PgResult r(PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
-                                nullptr, 0));
+            lengths.push_back(static_cast<int>(p.size()));
+            formats.push_back(0);
+        }
+        if (binary && !formats.empty())
+            formats.back() = 1;
+        PgResult r(PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                                lengths.data(), formats.data(), binary ? 1 : 0));
         Check(r);
         return r;
     }
@@ -480,6 +488,23 @@ bool PostgresDatabase::RemoveAction(const std::string &key)
     if (!StorableText(key))
         return false;
     return w.Exec("DELETE FROM actions WHERE key = $1", {key}).Changes() > 0;
+}
+
+void PostgresDatabase::StoreFile(const std::string &id, const std::string &content)
+{
+    PgLease c(*this);
+    c->Exec("INSERT INTO files (id, content) VALUES ($1, $2)", {id, content}, true);
+}
+
+std::optional<std::string> PostgresDatabase::ReadFile(const std::string &id)
+{
+    if (!StorableText(id))
+        return std::nullopt;
+    PgLease c(*this);
+    const PgResult r = c->Exec("SELECT content FROM files WHERE id = $1", {id}, true);
+    if (r.Rows() == 0)
+        return std::nullopt;
+    return r.Text(0, 0);
 }
 
 std::string PostgresDatabase::NewId()

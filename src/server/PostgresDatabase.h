@@ -2,7 +2,8 @@
 // The storage in a PostgreSQL database, through libpq: for a federation running several server
 // instances in front of one database. Nothing another instance would need lives in the process:
 // identifiers and event timestamps come from the database, an event's GUID is a unique key there,
-// and names of referenced records are read afresh by every request.
+// names of referenced records are read afresh by every request, and uploaded files are kept in the
+// database too.
 //
 // Records keep the text the server wrote (member order and written forms are the answer's); a
 // generated jsonb copy of it serves the filters, orderings and indexes. Changes run one at a time
@@ -50,6 +51,10 @@ class PostgresDatabase : public Database
     std::vector<StoredAction> ActionsOfProtocol(const std::string &protocol) override;
     void InsertAction(const StoredAction &action) override;
     bool RemoveAction(const std::string &key) override;
+
+    bool KeepsFiles() const override { return true; }
+    void StoreFile(const std::string &id, const std::string &content) override;
+    std::optional<std::string> ReadFile(const std::string &id) override;
 
     std::string NewId() override;
     long long NextTimestamp() override;

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 action=${1:?start or stop}
-state=${2:?state file}
+state=$(realpath -m "${2:?state file}")
 
 bindir=""
 if command -v pg_config >/dev/null 2>&1; then
@@ -33,6 +33,7 @@ fi
 
 stop_cluster() {
   local dir=$1
+  cd /
   if [ -f "$dir/data/postmaster.pid" ]; then
     "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
@@ -50,6 +51,7 @@ start)
     chown postgres: "$dir"
   fi
   echo "$dir" >"$state.dir"
+  cd "$dir" # the cluster's owner may not enter the folder the test runs in
   "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C --no-sync \
     >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
   # A port nobody listens on: tried until one binds.

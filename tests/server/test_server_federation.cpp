@@ -1,6 +1,7 @@
 // Several server instances on one PostgreSQL database, as a federation runs them behind a load
 // balancer: whatever instance a client reaches, every acknowledged write is stored once, an event
-// sent to two instances at once is one event, and what one instance changed the other reads.
+// sent to two instances at once is one event, and what one instance changed or stored the other
+// reads.
 // Runs on the test run's PostgreSQL cluster only (HOCKEYS_TEST_POSTGRES).
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_F(Federation, EveryAcknowledgedWriteThroughEitherInstanceIsStoredOnce)
         EXPECT_LT(rows[i - 1][1].get<long long>(), rows[i][1].get<long long>()) << "timestamps strictly growing";
 }
 
-TEST_F(Federation, WhatOneInstanceChangedTheOtherReadsAtOnce)
+TEST_F(Federation, WhatOneInstanceChangedOrStoredTheOtherReadsAtOnce)
 {
     ApiClient a(*first), b(*second);
     const std::string pid = a.List("protocols", "&&orderBy[num]=asc", "_ID").parsed()[0][0];
@@ -139,6 +140,15 @@ TEST_F(Federation, WhatOneInstanceChangedTheOtherReadsAtOnce)
     ASSERT_EQ(a.Put("/apiv1/teams/" + team, json{{"name", "Переименованная"}}).status, 200);
     EXPECT_EQ(b.Read("protocols", pid)["team_a"]["name"], "Переименованная");
     EXPECT_EQ(b.List("protocols", "&filters[_ID]=" + pid + "&", "team_a.name").parsed()[0][0], "Переименованная");
+    // A photo uploaded through one instance is served by the other.
+    std::string photo = "\xFF\xD8 фото";
+    photo += std::string(1, '\0') + std::string(100000, '\x7f');
+    const Answer uploaded = a.Upload(photo);
+    ASSERT_EQ(uploaded.status, 200) << uploaded.body;
+    const std::string file = uploaded.parsed()[0]["ID"];
+    EXPECT_EQ(b.Get("/storage/" + file).body, photo);
+    EXPECT_EQ(b.Get("/storage/0" + file).status, 404);
+
     ASSERT_EQ(b.Delete("/apiv1/teams/" + team).status, 200);
     EXPECT_FALSE(a.Read("protocols", pid)["team_a"].contains("name")) << "a deleted team has no name to show";
     EXPECT_EQ(a.Get("/apiv1/teams/" + team).status, 404);
