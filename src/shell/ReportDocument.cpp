@@ -12,7 +12,6 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
-#include <QTextFrame>
 
 namespace {
 

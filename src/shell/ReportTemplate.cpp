@@ -40,7 +40,8 @@ bool IsBlank(char C)
     return C == ' ' || C == '\t' || C == '\r' || C == '\n';
 }
 
-// "#repeat  name" → "name" when Tag is that command followed by blanks; nullptr-like empty otherwise.
+// Whether Tag is the command Word, alone or followed by blanks and an argument ("#repeat  n" gives
+// "n"); "#repeats" is not "#repeat".
 bool Command(const std::string &Tag, const std::string &Word, std::string &Argument)
 {
     if (Tag.compare(0, Word.size(), Word) != 0)
