@@ -83,8 +83,10 @@ std::string EntryTeam(const TJSON &Entry)
     return id ? JSONValueText(*id) : std::string();
 }
 
-std::string TeamProblem(const TJSON &Players, const TProtocolTeam &Team)
+std::string TeamProblem(const TJSON &Players, const TProtocolTeam &Team, bool TeamA)
 {
+    if (Team.ID.empty())
+        return TeamA ? NoTeamAText : NoTeamBText;
     int entries = 0;
     int captains = 0;
     int goalkeepers = 0;
@@ -111,8 +113,10 @@ std::string TeamProblem(const TJSON &Players, const TProtocolTeam &Team)
 
 std::string RosterCheckMessage(const TJSON &Players, const TProtocolTeam &TeamA, const TProtocolTeam &TeamB)
 {
-    std::string problem = TeamProblem(Players, TeamA);
-    return problem.empty() ? TeamProblem(Players, TeamB) : problem;
+    if (!TeamA.ID.empty() && TeamA.ID == TeamB.ID)
+        return SameTeamsText;
+    std::string problem = TeamProblem(Players, TeamA, true);
+    return problem.empty() ? TeamProblem(Players, TeamB, false) : problem;
 }
 
 std::string UnknownPlayerText(const std::string &Name, const std::string &TeamText)

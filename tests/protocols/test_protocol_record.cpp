@@ -69,6 +69,12 @@ TEST(ProtocolRosterChecks, FirstFailureInOrderTeamAFirst)
     };
     for (const TCase &c : cases)
         EXPECT_EQ(RosterCheckMessage(c.Players, TeamA, TeamB), c.Expected) << c.Name;
+
+    // A team never chosen, or one team chosen twice: its line-up belongs to no team of its own.
+    const TJSON ofNoTeam = {Entry("", "a1", true, true), Entry("tb", "b1", true, true)};
+    EXPECT_EQ(RosterCheckMessage(ofNoTeam, {"", ""}, TeamB), NoTeamAText);
+    EXPECT_EQ(RosterCheckMessage(goodA, TeamA, {"", ""}), NoTeamBText);
+    EXPECT_EQ(RosterCheckMessage(goodA, TeamA, {"ta", "Енисей"}), SameTeamsText);
 }
 
 TEST(ProtocolApplicationPlayers, ReadAllOrOneTeamAndResolveTypedNames)
