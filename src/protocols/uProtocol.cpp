@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QUrl>
@@ -59,6 +60,8 @@ QLineEdit *ReferenceField(QWidget *Parent, const char *Name, const std::string &
     auto *edit = new QLineEdit(Parent);
     edit->setObjectName(QString::fromLatin1(Name));
     AttachLinkReference(edit, Collection, Filters);
+    // A long name shows its beginning (the surname), not its end.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
     return edit;
 }
 
@@ -77,6 +80,7 @@ TRadioGroup *Choice(QWidget *Parent, const char *Name, const char *Caption, cons
     delete group->layout();
     new QHBoxLayout(group);
     group->SetItems(Items);
+    static_cast<QHBoxLayout *>(group->layout())->addStretch(1);
     return group;
 }
 
@@ -97,7 +101,7 @@ inline constexpr const char *EmptyRosterHint =
 TfProtocol::TfProtocol(QWidget *Owner, const std::string &ID, const std::string &CollectionName)
     : TEntryForm(Owner, ID, CollectionName)
 {
-    resize(1320, 700);
+    resize(1340, 700);
     FCaptionLine = new QLabel(this);
     FCaptionLine->setObjectName(QStringLiteral("linklabel1"));
     QFont captionFont = FCaptionLine->font();
@@ -206,13 +210,9 @@ QWidget *TfProtocol::BuildGeneral()
     FTemp->setRange(TempMinimum, TempMaximum);
     FTemp->setSuffix(QStringLiteral(" °C"));
 
-    auto *numLine = new QHBoxLayout;
-    numLine->addWidget(FNum);
-    numLine->addSpacing(12);
-    numLine->addWidget(FCompleted);
-    numLine->addStretch(1);
     auto *form = new QFormLayout(box);
-    form->addRow(BuddyLabel(box, QStringLiteral("&Номер протокола:"), FNum), numLine);
+    form->addRow(BuddyLabel(box, QStringLiteral("&Номер протокола:"), FNum), FNum);
+    form->addRow(QString(), FCompleted);
     form->addRow(BuddyLabel(box, QStringLiteral("&Дата проведения матча:"), FDate), FDate);
     form->addRow(BuddyLabel(box, QStringLiteral("&Время проведения матча:"), FTime), FTime);
     form->addRow(BuddyLabel(box, QStringLiteral("&Город игры:"), FCity), FCity);
@@ -221,7 +221,7 @@ QWidget *TfProtocol::BuildGeneral()
     form->addRow(BuddyLabel(box, QStringLiteral("&Температура:"), FTemp), FTemp);
     form->addRow(BuddyLabel(box, QStringLiteral("Количество &зрителей:"), FSpectators), FSpectators);
     form->addRow(FSex);
-    box->setMinimumWidth(380);
+    box->setMinimumWidth(360);
     return box;
 }
 
@@ -240,7 +240,7 @@ QWidget *TfProtocol::BuildReferees()
         FJudgeLabels[i]->setMinimumWidth(FJudgeLabels[i]->fontMetrics().horizontalAdvance(Q(labels[5])) + 8);
         form->addRow(FJudgeLabels[i], FJudges[i]);
     }
-    box->setMinimumWidth(420);
+    box->setMinimumWidth(480);
     return box;
 }
 
@@ -288,9 +288,10 @@ QWidget *TfProtocol::BuildLineUps()
     auto *coachLine = new QHBoxLayout;
     coachLine->addWidget(BuddyLabel(panel, QStringLiteral("Главный &тренер:"), FCoach));
     coachLine->addWidget(FCoach, 1);
-    coachLine->addSpacing(12);
-    coachLine->addWidget(FAddPlayers);
-    coachLine->addWidget(FRemovePlayer);
+    auto *rosterButtons = new QHBoxLayout;
+    rosterButtons->addWidget(FAddPlayers);
+    rosterButtons->addWidget(FRemovePlayer);
+    rosterButtons->addStretch(1);
 
     FGrid = new TRosterGrid(static_cast<int>(Columns.size()), panel);
     FGrid->setObjectName(QStringLiteral("Grid"));
@@ -337,6 +338,7 @@ QWidget *TfProtocol::BuildLineUps()
     layout->addLayout(teamsLine);
     layout->addWidget(FTeamTabs);
     layout->addLayout(coachLine);
+    layout->addLayout(rosterButtons);
     layout->addWidget(FGridPlace, 1);
     panel->setMinimumWidth(480);
     return panel;
@@ -495,6 +497,7 @@ void TfProtocol::ShowTeam(int Team)
     TTeamWithPlayersClass &roster = FTeams.Roster(Team);
     ShowRows(*FGrid, &roster.Players);
     UpdateGridVisibility();
+    MarkUnknownNames();
 
     const TLinkReference &coach = Team == 0 ? FCoach_a : FCoach_b;
     LinkOfEdit(FCoach)->SetLinkReference(coach.ID(), coach.Name());
@@ -543,6 +546,21 @@ void TfProtocol::RosterChanged()
 {
     SetModify(true);
     UpdateGridVisibility();
+    MarkUnknownNames();
+}
+
+void TfProtocol::MarkUnknownNames()
+{
+    for (int row = 0; row < FGrid->rowCount(); ++row) {
+        QTableWidgetItem *cell = FGrid->item(row, PlayerColumn);
+        if (!cell)
+            continue;
+        const bool unknown =
+            !cell->text().isEmpty() && FGrid->Cell(PlayerColumn, row + 1).Record.value_or(TEntryKey()).ID().empty();
+        cell->setForeground(unknown ? QBrush(QColor(0xc0, 0x10, 0x10)) : QBrush());
+        cell->setToolTip(unknown ? QStringLiteral("Нет в заявке на турнир: выберите игрока из списка (F4)")
+                                 : QString());
+    }
 }
 
 void TfProtocol::UpdateGridVisibility()
@@ -561,6 +579,7 @@ void TfProtocol::ResolveName(int Row)
         unresolved.Record = TEntryKey();
         FGrid->SetCell(PlayerColumn, Row, unresolved);
         StoreCell(*FGrid, PlayerColumn, Row);
+        MarkUnknownNames();
         return;
     }
     SetLookupCell(*FGrid, PlayerColumn, Row, player->Name, TEntryKey(player->ID));
@@ -568,6 +587,7 @@ void TfProtocol::ResolveName(int Row)
         FGrid->SetCell(ShirtColumn, Row, {player->PlayerNum});
         StoreCell(*FGrid, ShirtColumn, Row);
     }
+    MarkUnknownNames();
 }
 
 void TfProtocol::AddPlayers()
@@ -633,6 +653,7 @@ void TfProtocol::PickPlayerForCell(int Row, const QString &Text)
                 break;
             }
     SetModify(true);
+    MarkUnknownNames();
     FGrid->ContinueAfter(PlayerColumn, Row);
 }
 

@@ -93,6 +93,8 @@ class TfProtocol : public TEntryForm
     void ShowStatistics();
     void RosterChanged();
     void UpdateGridVisibility();
+    // Names typed that are nobody of the application's stand out in red.
+    void MarkUnknownNames();
     void ResolveName(int Row);
     void PickPlayerForCell(int Row, const QString &Text);
     std::string TeamText(int Team) const;
