@@ -1,5 +1,7 @@
 #include "protocols/ProtocolRecord.h"
 
+#include <set>
+
 namespace protocol {
 
 void DefineColumns(TRosterGridModel &Grid)
@@ -61,6 +63,19 @@ const TApplicationPlayer *FindPlayer(const TApplicationPlayers &Players, const s
             anyTeam = &player;
     }
     return anyTeam;
+}
+
+TApplicationPlayers PlayersToAdd(const TRosterRows &Rows, const TApplicationPlayers &Chosen)
+{
+    std::set<std::string> listed;
+    for (const TRosterRow &row : Rows)
+        if (static_cast<int>(row.size()) > PlayerColumn && row[PlayerColumn].Record)
+            listed.insert(row[PlayerColumn].Record->ID());
+    TApplicationPlayers toAdd;
+    for (const TApplicationPlayer &player : Chosen)
+        if (!player.ID.empty() && listed.insert(player.ID).second)
+            toAdd.push_back(player);
+    return toAdd;
 }
 
 std::string ProtocolName(const std::string &TeamA, const std::string &TeamB)

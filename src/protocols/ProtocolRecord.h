@@ -133,6 +133,11 @@ std::vector<std::string> PlayerNames(const TApplicationPlayers &Players, const s
 const TApplicationPlayer *FindPlayer(const TApplicationPlayers &Players, const std::string &Name,
                                      const std::string &TeamID);
 
+// Of the players chosen in the picker for a line-up, those to append: each person once, in the order
+// chosen, none the line-up (Rows, the protocol's roster columns) already lists, none without an
+// identifier.
+TApplicationPlayers PlayersToAdd(const TRosterRows &Rows, const TApplicationPlayers &Chosen);
+
 // ---- saving ----
 
 // The protocol's "name": the two teams' texts joined by " - ".
