@@ -9,6 +9,7 @@ target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NoticeBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventListView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uRegEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uRegEventPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegEventWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uTimeCorrect.cpp

@@ -143,14 +143,10 @@ TfGame *TfGame::PickupGame(QWidget *Owner, const std::string &BinFileName)
 
 bool TfGame::Failed(const std::exception &e)
 {
-    if (const auto *protocol = dynamic_cast<const EProtocolError *>(&e)) {
+    if (const auto *protocol = dynamic_cast<const EProtocolError *>(&e))
         MainForm().ParseErrors(protocol->Body, {});
-        return true;
-    }
-    // A broken connection is dropped first, so the next request opens a fresh one.
-    if (dynamic_cast<const ESocketError *>(&e))
-        MainForm().MainHTTP().CloseConnection();
-    MainForm().Messages().Inform(isVisible() ? this : parentWidget(), Q(e.what()), TMessageIcon::Error);
+    else
+        MainForm().ShowException(e); // a lost connection is dropped there first
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/uTimeCorrect.h"
 
+#include "framework/EntryForm.h"
 #include "game/TimeFields.h"
 #include "shell/FontChoice.h"
 
@@ -26,15 +27,10 @@ TfTimeCorrect::TfTimeCorrect(QWidget *parent) : QDialog(parent)
     big.setBold(true);
     Time->setFont(big);
 
-    auto *buttons = new QDialogButtonBox(this);
-    Confirm = buttons->addButton(QStringLiteral("Корректировать"), QDialogButtonBox::AcceptRole);
-    Cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    Confirm->setObjectName(QStringLiteral("btnCorrect"));
-    Cancel->setObjectName(QStringLiteral("btnCancel"));
-    Confirm->setDefault(true);
-    const int width = std::max(Confirm->sizeHint().width(), Cancel->sizeHint().width());
-    Confirm->setMinimumWidth(width);
-    Cancel->setMinimumWidth(width);
+    QDialogButtonBox *buttons =
+        CreateDialogButtonBar(this, QStringLiteral("Корректировать"), QStringLiteral("Отмена"));
+    Confirm = buttons->findChild<QPushButton *>(QString::fromLatin1(ConfirmButtonName));
+    Cancel = buttons->findChild<QPushButton *>(QString::fromLatin1(CancelButtonName));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,16 +1,14 @@
 #include "protocols/uEventViewer.h"
 
+#include "framework/uSelectReference.h"
 #include "protocols/EventViewerRows.h"
-#include "shell/FontChoice.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,10 +27,9 @@ QLineEdit *Field(const QString &text, QWidget *parent, Qt::Alignment align = Qt:
 
 } // namespace
 
-TfEventViewer::TfEventViewer(QWidget *parent) : QDialog(parent)
+TfEventViewer::TfEventViewer(QWidget *parent) : TEntryForm(parent, {}, "events")
 {
     setObjectName(QStringLiteral("fEventViewer"));
-    ApplyFontChoice(this);
     setStyleSheet(QString::fromLatin1(ViewerStyle));
 
     auto *scroll = new QScrollArea(this);
@@ -44,16 +41,19 @@ TfEventViewer::TfEventViewer(QWidget *parent) : QDialog(parent)
     FGrid->setVerticalSpacing(6);
     scroll->setWidget(FRows);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setDefault(true);
+    QDialogButtonBox *buttons = CreateDialogButtonBar(this, {}, QStringLiteral("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
     resize(620, 560);
+    FillFormEntry();
+}
+
+void TfEventViewer::InitEntryForm(bool, std::string &CollectionName, TFormDefinitions &)
+{
+    CollectionName = "events"; // the rows and their bindings come with GenForm
 }
 
 void TfEventViewer::GenForm(TJSON JSON)
@@ -83,16 +83,10 @@ void TfEventViewer::GenFormEntry(const std::string &Key, const TJSON &Value)
         control = Field(text, FRows, Qt::AlignRight);
         break;
     case TViewerControl::Reference: {
-        // A reference field: the record's name with the picker's button beside it.
-        auto *box = new QWidget(FRows);
-        auto *line = new QHBoxLayout(box);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(2);
-        line->addWidget(Field(text, box), 1);
-        auto *pick = new QToolButton(box);
-        pick->setText(QStringLiteral("…"));
-        line->addWidget(pick);
-        control = box;
+        auto *field = Field(text, FRows);
+        TLinkReference *link = AttachLinkReference(field, {}, {});
+        ReadLinkReference(Value, *link, "_ID", "name");
+        control = field;
         break;
     }
     case TViewerControl::Null: {
@@ -114,5 +108,5 @@ void TfEventViewer::GenFormEntry(const std::string &Key, const TJSON &Value)
     FGrid->addWidget(control, _Ind, 1);
     ++_Ind;
     _Top += control->sizeHint().height() + FGrid->verticalSpacing();
-    FDefinitions.push_back({Key, control});
+    BindControl(_JsonDef, Key, control);
 }

@@ -2,19 +2,14 @@
 
 // The event viewer: one stored game event, member by member, as it was registered and sent. The
 // live game window opens it modally on a double click in its event list and sets its caption
-// ("Событие: {GUID}" with " - Необработаное" or " - Отправлено"). It changes nothing.
+// ("Событие: {GUID}" with " - Необработаное" or " - Отправлено"). It stands on the record editor
+// base for its look and its definitions list, but loads and saves nothing and changes nothing.
 
-#include "backend/kestalJSON.h"
-
-#include <QDialog>
-
-#include <string>
-#include <vector>
+#include "framework/EntryForm.h"
 
 class QGridLayout;
-class QWidget;
 
-class TfEventViewer : public QDialog
+class TfEventViewer : public TEntryForm
 {
     Q_OBJECT
 
@@ -25,21 +20,13 @@ class TfEventViewer : public QDialog
     void GenForm(TJSON JSON);
     void GenFormEntry(const std::string &Key, const TJSON &Value);
 
-    const std::string &CollectionName() const { return _CollectionName; }
-    // The member names and the controls showing them, in row order.
-    struct TDefinition
-    {
-        std::string Name;
-        QWidget *Control;
-    };
-    const std::vector<TDefinition> &Definitions() const { return FDefinitions; }
+  protected:
+    void InitEntryForm(bool IsNew, std::string &CollectionName, TFormDefinitions &FormDefinitions) override;
 
   private:
     int _Top = 0; // vertical position of the last row built
     int _Ind = 0; // rows built
-    std::string _CollectionName = "events";
     TJSON FEvent;
     QWidget *FRows = nullptr;
     QGridLayout *FGrid = nullptr;
-    std::vector<TDefinition> FDefinitions;
 };

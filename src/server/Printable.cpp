@@ -334,11 +334,10 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     if (auto t = db.Find("tournaments", tournamentId))
         tournament = ExpandRecord(*FindCollection("tournaments"), tournamentId, *t, names);
     std::optional<json> result;
-    for (const auto &r : db.List("stats_results"))
-        if (RefId(r.doc.value("protocol", json())) == protocolId) {
-            result = ExpandRecord(*FindCollection("stats_results"), r.id, r.doc, names);
-            break;
-        }
+    for (const auto &r : db.Referring("stats_results", RefIndex::Protocol, protocolId)) {
+        result = ExpandRecord(*FindCollection("stats_results"), r.id, r.doc, names);
+        break;
+    }
 
     json out = json::object();
     out["protocol_id"] = protocolId;
@@ -413,9 +412,8 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     out["game_time"] = result ? MinSec(Number(*result, "game_time")) : "";
 
     std::vector<json> events;
-    for (const auto &row : db.List("stats_events"))
-        if (RefId(row.doc.value("protocol", json())) == protocolId)
-            events.push_back(row.doc);
+    for (auto &row : db.Referring("stats_events", RefIndex::Protocol, protocolId))
+        events.push_back(std::move(row.doc));
     // In the order of the game: an event delivered late (resent after a lost connection) still
     // stands at its own game time; events of one second keep their order of arrival.
     std::stable_sort(events.begin(), events.end(), [](const json &a, const json &b) {

@@ -30,6 +30,7 @@
 #include <random>
 
 #include "game/EventListView.h"
+#include "game/GameFile.h"
 #include "game/GameUI.h"
 #include "game/RegEventWidgets.h"
 #include "game/uGame.h"
@@ -199,6 +200,16 @@ struct TGameWindowKit
             return !timer->isActive() && !Live().Events->InUpload;
         };
         return QTest::qWaitFor(idle, 10000);
+    }
+
+    // The record of the event registered last, as the game file holds it.
+    TJSON LastEvent()
+    {
+        TJSON last;
+        for (const TBlockInfo &b : Live().MainGameStream->ReadBlocks().Blocks)
+            if (b.BlockType == btAction || b.BlockType == btDelivered)
+                last = TJSON::parse(b.Text);
+        return last;
     }
 
     std::size_t ServerEvents()

@@ -200,6 +200,46 @@ void TestGameWindowPlay::aWholeTwoPeriodGameWithOvertimeAndASeriesByKeys()
     QVERIFY(kit.WaitUploads());
     QCOMPARE(kit.R().TotalGameTime, before - 60);
 
+    // A shot on the post, a change of goalkeeper, a free message; and a registration called off.
+    kit.Register(
+        [](TfRegEvents *) {
+            TGameWindowKit::Key(Qt::Key_F3);
+            TGameWindowKit::Key(Qt::Key_Tab); // past the rink to the goal: "Перекладина"
+            TGameWindowKit::Key(Qt::Key_Tab); // "Штанга"
+            TGameWindowKit::Key(Qt::Key_Space);
+            TGameWindowKit::Key(Qt::Key_Return);
+        },
+        Qt::Key_3, Qt::AltModifier);
+    QCOMPARE(kit.LastEvent()["case"].get<std::string>(), std::string("Штанга"));
+    kit.Register(
+        [&](TfRegEvents *) {
+            TGameWindowKit::Key(Qt::Key_F3);
+            TGameWindowKit::Type(N(Num(B, 13)));
+            TGameWindowKit::Key(Qt::Key_Return);
+        },
+        Qt::Key_5, Qt::AltModifier);
+    QCOMPARE(kit.LastEvent()["player"]["name"].get<std::string>(), B.Players[13].Name.Get());
+    kit.Register(
+        [](TfRegEvents *) {
+            TGameWindowKit::Type(QStringLiteral("Перерыв: чистят лёд"));
+            TGameWindowKit::Key(Qt::Key_Return); // a second line
+            TGameWindowKit::Type(QStringLiteral("5 минут"));
+            TGameWindowKit::Key(Qt::Key_Return, Qt::ControlModifier);
+        },
+        Qt::Key_0, Qt::AltModifier);
+    QCOMPARE(kit.LastEvent()["text"].get<std::string>(), std::string("Перерыв: чистят лёд\r\n5 минут"));
+    QVERIFY(kit.WaitUploads());
+    const std::size_t rowsNow = kit.Live().Events->Count();
+    kit.Register(
+        [&](TfRegEvents *) {
+            TGameWindowKit::Key(Qt::Key_F2);
+            TGameWindowKit::Type(N(Num(A, 7)));
+            TGameWindowKit::Key(Qt::Key_Escape);
+        },
+        Qt::Key_1, Qt::AltModifier);
+    QCOMPARE(kit.Live().Events->Count(), rowsNow);
+    QCOMPARE(kit.R().Team_a.Score.Score, 3u);
+
     kit.CorrectClock(QStringLiteral("45"), QStringLiteral("00"));
     QCOMPARE(kit.R().TotalGameTime, 2700u);
     match(1); // "Окончание 1-го тайма"

@@ -359,6 +359,17 @@ TEST_F(TLiveKit, EarlierEventsAreRemovedOnRequestOrTheWorkIsUnstable)
     EXPECT_EQ(ServerEvents(), 1u);
 }
 
+TEST_F(TLiveKit, AGameFileHeldByARunningGameStopsTheCreationBeforeAnythingIsRemoved)
+{
+    auto running = Live();
+    ASSERT_TRUE(running->Create("", ProtocolID, Bin()));
+    ASSERT_EQ(ServerEvents(), 1u);
+    Host.Answers = {true}; // would remove the running game's events
+    EXPECT_THROW(Live()->Create("", ProtocolID, Bin()), EGameFileError);
+    EXPECT_TRUE(Host.Questions.empty());
+    EXPECT_EQ(ServerEvents(), 1u);
+}
+
 TEST_F(TLiveKit, ACompletedProtocolOrATeamWithoutPlayersOpensNoGame)
 {
     ASSERT_EQ(Api.Put("/apiv1/protocols/" + ProtocolID, TJSON{{"completed", true}}).status, 200);

@@ -4,6 +4,7 @@
 
 #include "EngineTestKit.h"
 
+#include "framework/EntryForm.h"
 #include "game/EventList.h"
 #include "game/GameFile.h"
 #include "game/RegEventWidgets.h"
@@ -82,7 +83,7 @@ struct TDialogKit : TEngineKit
             items << list->item(i)->text();
         return items;
     }
-    void Send() { QTest::mouseClick(W<QPushButton>("btnSend"), Qt::LeftButton); }
+    void Send() { QTest::mouseClick(W<QPushButton>(ConfirmButtonName), Qt::LeftButton); }
     QString LastShown() const { return Main.Scripted->Shown.isEmpty() ? QString() : Main.Scripted->Shown.last(); }
     std::size_t Blocks() { return File->ReadBlocks().Blocks.size(); }
 };

@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +23,7 @@
 #include "kit/TestMainForm.h"
 #include "shell/PlayedGame.h"
 #include "shell/ProtocolPrint.h"
+#include "shell/ReportDesigner.h"
 #include "shell/ReportDataset.h"
 #include "shell/ReportSample.h"
 
@@ -96,10 +101,11 @@ class TestProtocolPrint : public QObject
         QVERIFY(FDir.isValid());
         FServer = new hockeys::test::ServerProcess({.demo = true});
         FGame = PlayGame(*FServer);
-        // A port nobody listens on any more. Servers are started here, before the program's
-        // network threads run: a process forked beside them could hang in the C library.
-        hockeys::test::ServerProcess gone;
-        FGoneBase = gone.baseUrl();
+        // A port nobody listens on any more.
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        FGoneBase = "http://127.0.0.1:" + std::to_string(gone.serverPort()) + "/";
+        gone.close();
     }
 
     void cleanupTestCase() { delete FServer; }
@@ -121,6 +127,9 @@ class TestProtocolPrint : public QObject
         TPreviewWatch watch([&](QPrintPreviewDialog *dialog) {
             QTRY_COMPARE(dialog->findChild<QPrintPreviewWidget *>()->zoomFactor(), 1.0);
             zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomFactor();
+            // The heading is in sight: the page is shown from its top.
+            const QScrollBar *scroll = dialog->findChild<QGraphicsView *>()->verticalScrollBar();
+            QCOMPARE(scroll->value(), scroll->minimum());
             for (const char *name : {"exportPdf", "exportHtml", "exportOdt"}) {
                 auto *action = dialog->findChild<QAction *>(QString::fromLatin1(name));
                 QVERIFY2(action, name);
@@ -196,6 +205,32 @@ class TestProtocolPrint : public QObject
         const std::set<std::string> sample = Shapes(SampleProtocolDataset().Names());
         for (const std::string &name : printed)
             QVERIFY2(sample.count(name), name.c_str());
+    }
+
+    // After a print the designer previews the template with that protocol's values.
+    void theDesignerPreviewsWithTheLastPrintedValues()
+    {
+        TTestMainForm main(FServer->baseUrl());
+        TPreviewWatch watch({});
+        QString why;
+        QVERIFY2(PrintProtocolTo(main.MainHTTP(), FGame.ProtocolID, nullptr, why), qPrintable(why));
+        const QString path = FDir.filePath(QStringLiteral("designed.fr3"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<p>{{team_a}}: {{team_a_captain}}</p>");
+        file.close();
+        QString shown, html;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<TfReportDesigner *>(QApplication::activeModalWidget()));
+            auto *designer = qobject_cast<TfReportDesigner *>(QApplication::activeModalWidget());
+            shown = designer->findChild<QLabel *>(QStringLiteral("dataSourceLine"))->text();
+            html = designer->property("previewHtml").toString();
+            designer->reject();
+        });
+        EditProtocolTemplate(nullptr, path);
+        QCOMPARE(shown, QStringLiteral("Значения последнего напечатанного протокола: № 1, %1 - %2")
+                            .arg(QString::fromStdString(FGame.TeamA), QString::fromStdString(FGame.TeamB)));
+        QVERIFY2(html.contains(QString::fromStdString(FGame.TeamA + ": " + FGame.CaptainA)), qPrintable(html));
     }
 
     void failuresPrintNothingAndSayWhy_data()

@@ -72,6 +72,12 @@ TEST_F(PrintSteps, ThePrintableProtocolBecomesTheDataSetInTheAnswersOrder)
 
 TEST_F(PrintSteps, ARequestThatFailsSaysWhyAndShowsNothing)
 {
+    // A port nobody listens on any more: a canned server's, after it stopped.
+    std::string goneBase;
+    {
+        TRecordingServer gone;
+        goneBase = gone.Base();
+    }
     TRecordingServer canned;
     struct Case
     {
@@ -81,9 +87,6 @@ TEST_F(PrintSteps, ARequestThatFailsSaysWhyAndShowsNothing)
         TCannedAnswer answer; // for the canned server
         std::string why;
     };
-    ServerProcess gone;
-    const std::string goneBase = gone.baseUrl();
-    gone.stop();
     const Case cases[] = {
         {"unknown protocol", server->baseUrl(), "no-such-protocol", {},
          "Протокол не напечатан: на сервере лиги нет такого протокола."},
