@@ -156,8 +156,8 @@ bool OpenProtocolEditor(QWidget *Owner, const std::string &ProtocolID, const std
 bool OpenProtocolFromRecentGames(QWidget *Owner, const std::string &ProtocolID, const std::string &GroupCaption);
 
 // The record picker over the application's players, for "Добавить игроков ..." (several rows, one
-// team) and for the "ФИО" cell's button (one row, every team). The picker window belongs to the
-// framework; until it is part of the program this reports so and chooses nobody.
+// team, with their shirt numbers) and for the "ФИО" cell's button (one row, every team, the typed
+// name marked). The players chosen, in list order; none when cancelled.
 std::vector<protocol::TApplicationPlayer> SelectApplicationPlayers(QWidget *Owner, const std::string &ApplicationID,
                                                                    const std::string &TeamID, bool Multi,
                                                                    const std::string &MarkedName);

@@ -2,6 +2,7 @@
 
 #include "backend/kestalAPI.h"
 #include "framework/MemoryTargets.h"
+#include "framework/uSelectReference.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
 #include "tournaments/ApplicationRecord.h"
@@ -39,11 +40,33 @@ bool OpenProtocolFromRecentGames(QWidget *Owner, const std::string &ProtocolID, 
     return editor->exec() == QDialog::Accepted;
 }
 
-std::vector<TApplicationPlayer> SelectApplicationPlayers(QWidget *Owner, const std::string &, const std::string &, bool,
-                                                         const std::string &)
+std::vector<TApplicationPlayer> SelectApplicationPlayers(QWidget *Owner, const std::string &ApplicationID,
+                                                         const std::string &TeamID, bool Multi,
+                                                         const std::string &MarkedName)
 {
-    MainForm().Messages().Inform(Owner,
-                                 QStringLiteral("Выбор игроков из заявки пока недоступен в этой версии программы"),
-                                 TMessageIcon::Information);
-    return {};
+    // Several players of one team with their shirt numbers, or one player of any team.
+    const std::string path = Multi ? application::PlayersPath : application::PlayerNamesPath;
+    TFilterDataMethod ofTeam;
+    if (!TeamID.empty())
+        ofTeam = [TeamID](const TJSON &Input) {
+            const TJSON *team = JSONFindMember(Input, "team");
+            const TJSON *id = team ? JSONFindMember(*team, "_ID") : nullptr;
+            return id && JSONValueText(*id) == TeamID;
+        };
+    std::vector<TSelectedRow> rows;
+    try {
+        TfSelectReference picker(Owner, path, Multi, false, ApplicationID, ofTeam);
+        if (!MarkedName.empty())
+            picker.MarkSelected({}, MarkedName);
+        if (picker.exec() == QDialog::Accepted)
+            rows = picker.Selected();
+    } catch (const EProtocolError &e) {
+        MainForm().ParseErrors(e.Body, {});
+    } catch (const std::exception &e) {
+        MainForm().ShowException(e);
+    }
+    std::vector<TApplicationPlayer> chosen;
+    for (const TSelectedRow &row : rows)
+        chosen.push_back({row.ID, row.Name, row.Further.empty() ? std::string() : row.Further.front(), TeamID});
+    return chosen;
 }

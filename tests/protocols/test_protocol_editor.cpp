@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -86,6 +87,7 @@ struct TLeague
 // Ticks a check cell by keyboard, as the secretary does.
 void Tick(TfProtocol &Editor, int Row, int Col)
 {
+    ShowActive(Editor); // offscreen, a closed picker leaves no window active
     Editor.Grid()->setFocus();
     Editor.Grid()->setCurrentCell(Row - 1, Col);
     Key(Qt::Key_Space);
@@ -160,11 +162,23 @@ class TestProtocolEditor : public QObject
         QCOMPARE(editor.TeamTabs()->tabText(1), QStringLiteral("Команда Б - ") + teamB);
         QCOMPARE(refusal(), QStringLiteral("Нет игрока в команде ") + teamA);
 
-        // Team A: three players from the application, then captain and goalkeeper by keyboard.
+        // Team A: three players chosen in the picker over the application's players of team A.
         const TApplicationPlayers playersA = league.Players(league.TeamID(0));
-        editor.AddPlayerRows({playersA[0], playersA[1], playersA[2], playersA[1]}); // one chosen twice
+        int offered = 0;
+        WhenModal<TfSelectReference>([&offered](TfSelectReference *picker) {
+            offered = picker->ListView()->topLevelItemCount();
+            for (int i = 0; i < 3; ++i)
+                picker->ListView()->topLevelItem(i)->setSelected(true);
+            Screenshot(QStringLiteral("protocol_add_players"));
+            picker->accept();
+        });
+        Key(Qt::Key_Insert, Qt::ControlModifier);
+        QTRY_COMPARE(editor.Roster(0).Players.size(), 3u);
+        QCOMPARE(offered, static_cast<int>(playersA.size()));
+        editor.AddPlayerRows({playersA[1]}); // chosen again: not listed twice
         QVERIFY(editor.Grid()->isVisible());
         QCOMPARE(editor.Roster(0).Players.size(), 3u);
+        QCOMPARE(editor.Roster(0).Players[1][PlayerColumn].Record->ID(), playersA[1].ID);
         QCOMPARE(editor.Roster(0).Players[1][ShirtColumn].Text, playersA[1].PlayerNum);
         QCOMPARE(editor.Roster(0).Players[2][NumberColumn].Text, std::string("3"));
         QCOMPARE(refusal(), QStringLiteral("Нет капитана в команде ") + teamA);
@@ -197,16 +211,37 @@ class TestProtocolEditor : public QObject
         QCOMPARE(refusal(), Q(UnknownPlayerText("Никтоневедомов", league.TeamName(1))));
         Screenshot(QStringLiteral("protocol_unknown_player"));
 
+        // The name's button (F4) offers every player of the application; the right one is found by
+        // typing into the search field.
+        WhenModal<TfSelectReference>([&playersB](TfSelectReference *picker) {
+            picker->SearchEdit()->setText(Q(playersB[4].Name));
+            picker->ListView()->topLevelItem(0)->setSelected(true);
+            picker->accept();
+        });
+        editor.Grid()->FinishEditing();
+        QVERIFY(ShowActive(editor));
         editor.Grid()->setFocus();
-        QVERIFY(editor.Grid()->EditCell(PlayerColumn, 2));
-        QTRY_VERIFY(editor.Grid()->IsEditing());
-        Key(Qt::Key_A, Qt::ControlModifier);
-        Type(Q(playersB[4].Name).toLower());
-        Key(Qt::Key_Tab);
-        QTRY_VERIFY(editor.Roster(1).Players[1][PlayerColumn].Record.has_value());
+        editor.Grid()->setCurrentCell(1, PlayerColumn);
+        Key(Qt::Key_F4);
+        QTRY_VERIFY(editor.Roster(1).Players[1][PlayerColumn].Record.has_value() &&
+                    !editor.Roster(1).Players[1][PlayerColumn].Record->ID().empty());
         QCOMPARE(editor.Roster(1).Players[1][PlayerColumn].Record->ID(), playersB[4].ID);
-        QCOMPARE(editor.Roster(1).Players[1][PlayerColumn].Text, playersB[4].Name);
         QCOMPARE(editor.Roster(1).Players[1][ShirtColumn].Text, playersB[4].PlayerNum); // from the application
+        editor.Grid()->FinishEditing();
+
+        // A third player typed in small letters: the application's spelling and shirt number.
+        QVERIFY(ShowActive(editor));
+        editor.Grid()->setFocus();
+        QVERIFY(editor.Grid()->EditCell(ShirtColumn, 2));
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(editor.Roster(1).Players.size(), 3u);
+        QTRY_VERIFY(editor.Grid()->IsEditing());
+        Type(Q(playersB[5].Name).toLower());
+        Key(Qt::Key_Tab);
+        QTRY_VERIFY(editor.Roster(1).Players[2][PlayerColumn].Record.has_value());
+        QCOMPARE(editor.Roster(1).Players[2][PlayerColumn].Record->ID(), playersB[5].ID);
+        QCOMPARE(editor.Roster(1).Players[2][PlayerColumn].Text, playersB[5].Name);
+        QCOMPARE(editor.Roster(1).Players[2][ShirtColumn].Text, playersB[5].PlayerNum);
         editor.Grid()->FinishEditing();
         // The offscreen platform leaves the window inactive behind a closed completion list (a real
         // display gives the focus back to the grid); without it, the next key would go nowhere.
@@ -251,12 +286,10 @@ class TestProtocolEditor : public QObject
         QCOMPARE(saved["play_temp"].get<int>(), -21);
         QCOMPARE(saved["play_date"].get<std::string>(), QDate::currentDate().toString(Qt::ISODate).toStdString());
         const TJSON &players = saved["players"];
-        QCOMPARE(players.size(), 5u);
-        const std::vector<std::pair<std::string, std::string>> expected = {{league.TeamID(0), playersA[0].ID},
-                                                                           {league.TeamID(0), playersA[1].ID},
-                                                                           {league.TeamID(0), playersA[2].ID},
-                                                                           {league.TeamID(1), playersB[0].ID},
-                                                                           {league.TeamID(1), playersB[4].ID}};
+        QCOMPARE(players.size(), 6u);
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {league.TeamID(0), playersA[0].ID}, {league.TeamID(0), playersA[1].ID}, {league.TeamID(0), playersA[2].ID},
+            {league.TeamID(1), playersB[0].ID}, {league.TeamID(1), playersB[4].ID}, {league.TeamID(1), playersB[5].ID}};
         for (std::size_t i = 0; i < expected.size(); ++i) {
             QCOMPARE(players[i]["team"]["_ID"].get<std::string>(), expected[i].first);
             QCOMPARE(players[i]["player"]["_ID"].get<std::string>(), expected[i].second);
