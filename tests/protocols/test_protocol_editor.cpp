@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -19,6 +22,7 @@
 
 #include "ProtocolTestKit.h"
 #include "framework/uSelectReference.h"
+#include "game/uGame.h"
 #include "kit/TestMainForm.h"
 #include "protocols/uFinalProtocol.h"
 #include "protocols/uProtocol.h"
@@ -374,6 +378,36 @@ class TestProtocolEditor : public QObject
         // Without an application there is nobody to add.
         editor.AddPlayers();
         QCOMPARE(main.Scripted->Shown.last(), Q(NoApplication));
+    }
+
+    void aGameStartedHereOutlivesTheEditor()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TTestMainForm main(server.baseUrl());
+        const TLeague league;
+        const std::string id = ListIDs("protocols", {}, "num=asc").at(1);
+        // The game keeps its file in the working folder.
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+
+        QPointer<TfGame> game;
+        {
+            TfProtocol editor(main.Window(), id);
+            editor.Prepare(league.TournamentName, league.TournamentID, league.ApplicationID);
+            QVERIFY(ShowActive(editor));
+            QTest::keyClick(&editor, Qt::Key_F9);
+            game = editor.findChild<TfGame *>();
+            QVERIFY(game);
+            QVERIFY(game->isVisible()); // usable beside the modal editor: it is the editor's own window
+            editor.reject();
+        }
+        QDir::setCurrent(previous);
+        QVERIFY(game);
+        QCOMPARE(game->parentWidget(), main.Window());
+        QVERIFY(game->isVisible());
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("game.bin"))));
+        delete game.data();
     }
 
     void fromTheRecentGamesPage()
