@@ -248,6 +248,9 @@ void TfGame::BuildWindow()
     FRules = new QPlainTextEdit(FTabs);
     FRules->setObjectName(QStringLiteral("memRules"));
     FRules->setReadOnly(true);
+    QFont rulesFont = FRules->font();
+    rulesFont.setPointSizeF(rulesFont.pointSizeF() * 1.3);
+    FRules->setFont(rulesFont);
     FRosters = new TGameRosters(FTabs);
     FRosters->setObjectName(QStringLiteral("tsRosters"));
     connect(FRosters, &TGameRosters::AddPlayerRequested, this, &TfGame::AddPlayer);

@@ -283,6 +283,7 @@ void TfRegEvents::BuildSubstitution(QWidget *page)
     grid->addWidget(Caption("       &Вратарь: ", FGoalkeeper, page), 1, 0);
     grid->addWidget(FGoalkeeper, 2, 0);
     grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1); // the list half the page, room for the longest names
     grid->setColumnStretch(1, 1);
 }
 
