@@ -136,7 +136,7 @@ void TestGameWindowResume::uploadsWhileTheServerIsDownStayUndeliveredUntilTheRes
     QCOMPARE(UndeliveredCount(*kit.Live().Events), std::size_t{2});
     QCOMPARE(count->text(), QStringLiteral("Не доставлено на сервер: 2"));
     QCOMPARE(kit.Main.Scripted->Shown.size(), 2); // each failed upload said why
-    QCOMPARE(kit.R().Team_a.Score._grad, 2u); // the game went on meanwhile
+    QCOMPARE(kit.R().Team_a.Score._grad, 2u);     // the game went on meanwhile
 
     // The league is back (on a new port, as a restarted server may be).
     kit.Server.start();
