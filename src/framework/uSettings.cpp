@@ -27,11 +27,7 @@
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
-
-#if __has_include("shell/ProtocolPrint.h")
 #include "shell/ProtocolPrint.h"
-#define HOCKEYS_HAS_PROTOCOL_DESIGNER 1
-#endif
 
 namespace {
 
@@ -310,11 +306,10 @@ void TfSettings::Button1Click()
 
 void TfSettings::Button3Click()
 {
-#ifdef HOCKEYS_HAS_PROTOCOL_DESIGNER
-    EditProtocolTemplate(this);
-#else
-    MainForm().Messages().Inform(this,
-                                 QStringLiteral("Редактор шаблона протокола появится вместе с печатью протокола."),
-                                 TMessageIcon::Information);
-#endif
+    // A template that cannot be read is said so, and the dialog stays as it was.
+    try {
+        EditProtocolTemplate(this);
+    } catch (const std::exception &e) {
+        MainForm().ShowException(e);
+    }
 }

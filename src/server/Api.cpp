@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "server/HttpError.h"
+#include "server/ListAnswer.h"
 #include "server/ListQuery.h"
 #include "server/MatchActions.h"
 #include "server/Printable.h"
@@ -131,7 +132,8 @@ Reply Api::Route(const httplib::Request &req, const RequestBody &body)
             return Json(json{{"res", true}});
         }
         if (s[1] == "protocol") {
-            auto printable = PrintableProtocol(FDb, s[2]);
+            std::optional<json> printable;
+            FDb.Snapshot([&] { printable = PrintableProtocol(FDb, s[2]); });
             if (!printable)
                 throw NotFound("Протокол не найден: " + s[2]);
             return Json(*printable);
@@ -153,17 +155,13 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
     const std::string columns =
         req.has_header("columns") ? req.get_header_value("columns") : req.get_header_value("array");
     const ListRequest request = ParseListRequest(query, columns, req.get_header_value("limit"));
-    NameCache names(FDb);
-
+    Reply reply;
     const auto dot = collection.find('.');
     if (dot == std::string::npos) {
         const CollectionSchema &schema = Collection(collection);
-        std::vector<json> docs;
-        for (auto &r : FDb.List(collection))
-            docs.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
-        return Json(SelectRows(std::move(docs), request, &schema));
+        FDb.Snapshot([&] { reply.body = ListAnswer(FDb, schema, request); });
+        return reply;
     }
-
     // "applies-for-tournament.teams": the elements of an array member of the records that pass the
     // filters (for example filters[_ID]=<application>), one row per element.
     const std::string parent = collection.substr(0, dot), member = collection.substr(dot + 1);
@@ -172,35 +170,22 @@ Reply Api::List(const httplib::Request &req, const std::string &collection,
     if (!rule || rule->kind != Kind::Array || member.find('.') != std::string::npos)
         throw NotFound("Неизвестная коллекция: " + collection + " (в записях " + parent + " нет массива " + member +
                        ")");
-    ListRequest parentFilter;
-    // A picker given the record's _ID as its whole filter list sends it as a key without value
-    // ("filters[<_ID>]="); no member has such a name, so it selects that record.
-    for (const auto &[key, value] : request.filters)
-        if (value.empty() && !schema.find(key) && key != "_ID" && key.find('.') == std::string::npos)
-            parentFilter.filters.emplace_back("_ID", key);
-        else
-            parentFilter.filters.emplace_back(key, value);
-    std::vector<json> parents;
-    for (auto &r : FDb.List(parent))
-        parents.push_back(ExpandRecord(schema, r.id, std::move(r.doc), names));
-    std::vector<json> elements;
-    for (auto &p : SelectRows(std::move(parents), parentFilter, &schema))
-        if (p.contains(member) && p[member].is_array())
-            for (auto &e : p[member])
-                elements.push_back(std::move(e));
-    ListRequest rows = request;
-    rows.filters.clear();
-    return Json(SelectRows(std::move(elements), rows, nullptr, true));
+    FDb.Snapshot([&] { reply.body = ElementListAnswer(FDb, schema, member, request); });
+    return reply;
 }
 
 Reply Api::Read(const std::string &collection, const std::string &id)
 {
     const CollectionSchema &schema = Collection(collection);
-    const auto doc = FDb.Find(collection, id);
-    if (!doc)
-        throw NotFound("Запись не найдена: " + collection + "/" + id);
-    NameCache names(FDb);
-    return Json(ExpandRecord(schema, id, *doc, names));
+    Reply reply;
+    FDb.Snapshot([&] {
+        const auto body = FDb.FindText(collection, id);
+        if (!body)
+            throw NotFound("Запись не найдена: " + collection + "/" + id);
+        NameCache names(FDb);
+        reply.body = RecordAnswer(schema, id, *body, names);
+    });
+    return reply;
 }
 
 Reply Api::Create(const std::string &collection, const std::string &body)

@@ -312,9 +312,8 @@ std::optional<std::pair<long long, long long>> ReportedScore(const json &event)
 
 std::pair<long long, long long> ProtocolScore(Database &db, const std::string &protocolId)
 {
-    for (const auto &r : db.List("stats_results"))
-        if (r.doc.contains("protocol") && RefId(r.doc["protocol"]) == protocolId &&
-            r.doc.value("score_a", json()).is_number())
+    for (const auto &r : db.Referring("stats_results", RefIndex::Protocol, protocolId))
+        if (r.doc.value("score_a", json()).is_number())
             return {r.doc["score_a"].get<long long>(), r.doc.value("score_b", json(0)).get<long long>()};
     long long a = 0, b = 0;
     for (const auto &action : db.ActionsOfProtocol(protocolId))

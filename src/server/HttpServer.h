@@ -2,8 +2,8 @@
 // The HTTP side of hockeys-server: cpp-httplib's request parsing and routing over connections the
 // server serves itself, so that a client that has the league key or not cannot hold the server:
 //
-// - a request's line and headers must arrive within HeaderTime of its first byte and the whole
-//   request within RequestTime, whatever pace the bytes come at; a connection idle for IdleTime
+// - a request's line and headers must arrive within headerTime of its first byte and the whole
+//   request within requestTime, whatever pace the bytes come at; a connection idle for idleTime
 //   between requests is closed;
 // - every body is bounded on the wire (chunked or not) and again after decoding (gzip), by the
 //   handlers' ReadBody, before anything holds it in memory; the library never reads a body alone;

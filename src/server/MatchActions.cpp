@@ -113,9 +113,7 @@ void RemoveProtocolEvents(Database &db, const std::string &protocolId)
     db.Transaction([&] {
         for (const auto &action : db.ActionsOfProtocol(protocolId))
             RemoveStored(db, action);
-        for (const auto &row : db.List("stats_events"))
-            if (row.doc.contains("protocol") && RefId(row.doc["protocol"]) == protocolId)
-                db.Remove("stats_events", row.id);
+        db.RemoveReferring("stats_events", RefIndex::Protocol, protocolId);
     });
 }
 

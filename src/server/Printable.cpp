@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <tuple>
 #include <map>
+#include <tuple>
 
 #include "server/EventText.h"
 #include "server/ListQuery.h"
@@ -157,8 +157,8 @@ std::string WithoutNumber(const std::string &wording)
 std::string EventKind(const std::string &type)
 {
     static const std::map<std::string, std::string> kinds = {
-        {"0.", "Игра"},           {"1.", "Гол"},           {"2.", "Штраф"},       {"3.", "Игровое событие"},
-        {"4.", "Время"},          {"5.", "Замена вратаря"}, {"6.", "12-метровый"},
+        {"0.", "Игра"},           {"1.", "Гол"},         {"2.", "Штраф"}, {"3.", "Игровое событие"}, {"4.", "Время"},
+        {"5.", "Замена вратаря"}, {"6.", "12-метровый"},
     };
     const auto it = kinds.find(type.substr(0, 2));
     return it != kinds.end() ? it->second : WithoutNumber(type);
@@ -290,11 +290,11 @@ void AddPrintExtras(json &out, Database &db, const json &protocol, const std::st
             out[prefix + "_num"] = ShirtNumber(protocol, player, side == "a" ? sides.teamA : sides.teamB);
             out[prefix + "_player"] = PersonName(e, "player", names);
             out[prefix + "_card"] = card;
-            out[prefix + "_duration"] = seconds >= 0                    ? MinSec(seconds)
+            out[prefix + "_duration"] = seconds >= 0                 ? MinSec(seconds)
                                         : card == "Красная карточка" ? "до конца матча"
-                                                                        : "предупреждение";
-            out[prefix + "_reason"] = (e.value("team_penalty", false) ? "Командный штраф. " : "") +
-                                      WithoutNumber(Text(e, "form"));
+                                                                     : "предупреждение";
+            out[prefix + "_reason"] =
+                (e.value("team_penalty", false) ? "Командный штраф. " : "") + WithoutNumber(Text(e, "form"));
             if (seconds > 0 && !side.empty())
                 penaltySeconds[side == "a" ? 0 : 1] += seconds;
         }
@@ -334,11 +334,10 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     if (auto t = db.Find("tournaments", tournamentId))
         tournament = ExpandRecord(*FindCollection("tournaments"), tournamentId, *t, names);
     std::optional<json> result;
-    for (const auto &r : db.List("stats_results"))
-        if (RefId(r.doc.value("protocol", json())) == protocolId) {
-            result = ExpandRecord(*FindCollection("stats_results"), r.id, r.doc, names);
-            break;
-        }
+    for (const auto &r : db.Referring("stats_results", RefIndex::Protocol, protocolId)) {
+        result = ExpandRecord(*FindCollection("stats_results"), r.id, r.doc, names);
+        break;
+    }
 
     json out = json::object();
     out["protocol_id"] = protocolId;
@@ -413,9 +412,8 @@ std::optional<json> PrintableProtocol(Database &db, const std::string &protocolI
     out["game_time"] = result ? MinSec(Number(*result, "game_time")) : "";
 
     std::vector<json> events;
-    for (const auto &row : db.List("stats_events"))
-        if (RefId(row.doc.value("protocol", json())) == protocolId)
-            events.push_back(row.doc);
+    for (auto &row : db.Referring("stats_events", RefIndex::Protocol, protocolId))
+        events.push_back(std::move(row.doc));
     // In the order of the game: an event delivered late (resent after a lost connection) still
     // stands at its own game time; events of one second keep their order of arrival.
     std::stable_sort(events.begin(), events.end(), [](const json &a, const json &b) {

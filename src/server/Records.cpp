@@ -1,7 +1,11 @@
 #include "server/Records.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "server/HttpError.h"
 
@@ -230,6 +234,12 @@ std::optional<std::string> NameCache::Name(const std::string &collection, const 
     return name;
 }
 
+std::vector<std::pair<std::string, std::string>> NameCache::Names(const std::string &collection,
+                                                                  const std::vector<std::string> &ids)
+{
+    return FDb.NamesOf(collection, ids);
+}
+
 json ExpandRecord(const CollectionSchema &schema, const std::string &id, json doc, NameCache &names)
 {
     json out{{"_ID", id}};
@@ -239,6 +249,230 @@ json ExpandRecord(const CollectionSchema &schema, const std::string &id, json do
             out[key] = std::move(value);
         else
             out[key] = ExpandValue(*rule, value, names);
+    }
+    return out;
+}
+
+namespace {
+
+// Reads a stored record's text as nlohmann wrote it (compact, keys and ids without escapes) into
+// pieces: stretches to copy and references to expand. Anything else gives up, and the record is
+// read the long way.
+class StoredText
+{
+  public:
+    struct Piece
+    {
+        size_t from = 0, to = 0;             // a stretch of the text
+        const std::string *target = nullptr; // or a reference into this collection
+        std::string_view id;
+    };
+
+    explicit StoredText(const std::string &text) : FText(text) {}
+
+    bool Read(const CollectionSchema &schema)
+    {
+        if (!Expect('{'))
+            return false;
+        size_t from = FPos - 1;
+        if (Expect('}'))
+            return Copy(from, FPos) && FPos == FText.size();
+        while (true) {
+            std::string_view key;
+            if (!Key(key) || !Expect(':'))
+                return false;
+            const MemberRule *rule = schema.find(key);
+            if (rule && rule->kind == Kind::Reference) {
+                if (!Copy(from, FPos) || !Reference(rule->target))
+                    return false;
+                from = FPos;
+            } else if (rule && rule->kind == Kind::Array && Peek() == '[') {
+                if (!Copy(from, FPos) || !Elements(*rule))
+                    return false;
+                from = FPos;
+            } else if (!Skip()) {
+                return false;
+            }
+            if (Peek() == ',') {
+                ++FPos;
+                continue;
+            }
+            return Expect('}') && Copy(from, FPos) && FPos == FText.size();
+        }
+    }
+
+    const std::vector<Piece> &Pieces() const { return FPieces; }
+
+  private:
+    char Peek() const { return FPos < FText.size() ? FText[FPos] : '\0'; }
+    bool Expect(char c)
+    {
+        if (Peek() != c)
+            return false;
+        ++FPos;
+        return true;
+    }
+    bool Copy(size_t from, size_t to)
+    {
+        if (to > from)
+            FPieces.push_back({from, to, nullptr, {}});
+        return true;
+    }
+    // A string without escapes (keys and ids are written so); its text into `out`.
+    bool Key(std::string_view &out)
+    {
+        if (!Expect('"'))
+            return false;
+        const size_t end = FText.find('"', FPos);
+        if (end == std::string::npos || std::memchr(FText.data() + FPos, '\\', end - FPos))
+            return false;
+        out = std::string_view(FText).substr(FPos, end - FPos);
+        FPos = end + 1;
+        return true;
+    }
+    bool Skip()
+    {
+        const char c = Peek();
+        if (c == '"') {
+            for (++FPos; FPos < FText.size(); ++FPos) {
+                if (FText[FPos] == '\\')
+                    ++FPos;
+                else if (FText[FPos] == '"')
+                    return Expect('"');
+            }
+            return false;
+        }
+        if (c == '{' || c == '[') {
+            const char close = c == '{' ? '}' : ']';
+            ++FPos;
+            if (Expect(close))
+                return true;
+            while (true) {
+                if (c == '{' && (!Skip() || !Expect(':')))
+                    return false;
+                if (!Skip())
+                    return false;
+                if (Peek() == ',') {
+                    ++FPos;
+                    continue;
+                }
+                return Expect(close);
+            }
+        }
+        const size_t from = FPos;
+        while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '-' ||
+                                       FText[FPos] == '+' || FText[FPos] == '.'))
+            ++FPos;
+        return FPos > from;
+    }
+    // null stays; {"_ID":"<id>"} is a reference to expand.
+    bool Reference(const std::string &target)
+    {
+        if (FText.compare(FPos, 4, "null") == 0) {
+            FPieces.push_back({FPos, FPos + 4, nullptr, {}});
+            FPos += 4;
+            return true;
+        }
+        std::string_view key, id;
+        if (!Expect('{') || !Key(key) || key != "_ID" || !Expect(':') || !Key(id) || id.empty() || !Expect('}'))
+            return false;
+        FPieces.push_back({0, 0, &target, id});
+        return true;
+    }
+    // An array of objects whose known references are expanded.
+    bool Elements(const MemberRule &array)
+    {
+        size_t from = FPos;
+        ++FPos;
+        if (Expect(']'))
+            return Copy(from, FPos);
+        while (true) {
+            if (Peek() != '{') {
+                if (!Skip())
+                    return false;
+            } else {
+                ++FPos;
+                if (!Expect('}')) {
+                    while (true) {
+                        std::string_view key;
+                        if (!Key(key) || !Expect(':'))
+                            return false;
+                        const MemberRule *rule = nullptr;
+                        for (const auto &r : array.element)
+                            if (r.name == key)
+                                rule = &r;
+                        if (rule && rule->kind == Kind::Reference) {
+                            if (!Copy(from, FPos) || !Reference(rule->target))
+                                return false;
+                            from = FPos;
+                        } else if (!Skip()) {
+                            return false;
+                        }
+                        if (Peek() == ',') {
+                            ++FPos;
+                            continue;
+                        }
+                        if (!Expect('}'))
+                            return false;
+                        break;
+                    }
+                }
+            }
+            if (Peek() == ',') {
+                ++FPos;
+                continue;
+            }
+            return Expect(']') && Copy(from, FPos);
+        }
+    }
+
+    const std::string &FText;
+    size_t FPos = 0;
+    std::vector<Piece> FPieces;
+};
+
+} // namespace
+
+std::string RecordAnswer(const CollectionSchema &schema, const std::string &id, const std::string &body,
+                         NameCache &names)
+{
+    StoredText text(body);
+    if (!text.Read(schema))
+        return ExpandRecord(schema, id, json::parse(body), names).dump(-1, ' ', false, json::error_handler_t::replace);
+
+    // The names of the referenced records, one query per collection, each written once.
+    std::map<const std::string *, std::unordered_map<std::string_view, std::string>> written;
+    for (const auto &piece : text.Pieces())
+        if (piece.target)
+            written[piece.target].emplace(piece.id, std::string());
+    for (auto &[target, byId] : written) {
+        std::vector<std::string> ids;
+        for (const auto &[refId, ignored] : byId)
+            ids.emplace_back(refId);
+        for (const auto &[refId, name] : names.Names(*target, ids))
+            byId[refId] = ",\"name\":" + JsonText(name);
+    }
+
+    std::string out;
+    out.reserve(body.size() + 40 * written.size() + 64);
+    out += "{\"_ID\":";
+    out += JsonText(id);
+    if (body.size() > 2)
+        out += ',';
+    bool first = true;
+    for (const auto &piece : text.Pieces()) {
+        if (!piece.target) {
+            // The first stretch starts with the document's own "{".
+            const size_t from = first ? piece.from + 1 : piece.from;
+            out.append(body, from, piece.to - from);
+        } else {
+            out += "{\"_ID\":\"";
+            out += piece.id; // written without escapes, as stored
+            out += '"';
+            out += written[piece.target][piece.id];
+            out += '}';
+        }
+        first = false;
     }
     return out;
 }

@@ -21,6 +21,9 @@ class NameCache
   public:
     explicit NameCache(Database &db) : FDb(db) {}
     std::optional<std::string> Name(const std::string &collection, const std::string &id);
+    // The names of those of the records that exist, looked up together.
+    std::vector<std::pair<std::string, std::string>> Names(const std::string &collection,
+                                                           const std::vector<std::string> &ids);
 
   private:
     Database &FDb;
@@ -30,6 +33,12 @@ class NameCache
 // The record as it is read: "_ID" first, every reference expanded to {"_ID", "name"}; a reference
 // to a record that no longer exists reads as {"_ID"} alone.
 json ExpandRecord(const CollectionSchema &schema, const std::string &id, json doc, NameCache &names);
+
+// The record's answer text: ExpandRecord written as the server writes JSON. The stored text is what
+// nlohmann wrote for the document, so it is copied as it stands and only the references get their
+// names put in; a text of any other form is read the long way.
+std::string RecordAnswer(const CollectionSchema &schema, const std::string &id, const std::string &body,
+                         NameCache &names);
 
 // Text of a reference's "_ID" ("" when the value is no reference).
 std::string RefId(const json &value);

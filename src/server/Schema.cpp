@@ -114,17 +114,21 @@ std::vector<CollectionSchema> Build()
 
 } // namespace
 
-const MemberRule *CollectionSchema::find(const std::string &member) const
+const MemberRule *CollectionSchema::find(std::string_view member) const
 {
-    for (const auto &m : members)
-        if (m.name == member)
-            return &m;
-    return nullptr;
+    const auto it = index.find(member);
+    return it == index.end() ? nullptr : it->second;
 }
 
 const std::vector<CollectionSchema> &Collections()
 {
-    static const std::vector<CollectionSchema> all = Build();
+    static const std::vector<CollectionSchema> all = [] {
+        std::vector<CollectionSchema> built = Build();
+        for (auto &c : built)
+            for (const auto &m : c.members)
+                c.index.emplace(m.name, &m);
+        return built;
+    }();
     return all;
 }
 

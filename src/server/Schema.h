@@ -4,6 +4,8 @@
 // Members not listed here are stored as sent; records may carry members the program does not know.
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hockeys::server {
@@ -32,7 +34,9 @@ struct CollectionSchema
 {
     std::string name;
     std::vector<MemberRule> members;
-    const MemberRule *find(const std::string &member) const;
+    const MemberRule *find(std::string_view member) const;
+
+    std::unordered_map<std::string_view, const MemberRule *> index; // by name, into `members`
 };
 
 // The collection of that exact name, or nullptr.

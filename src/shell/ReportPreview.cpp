@@ -1,12 +1,16 @@
 #include "shell/ReportPreview.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -86,8 +90,19 @@ void ShowReportPreview(QWidget *Parent, const QString &Html, const QString &Titl
     // The preview opens at the page's real size, as the secretary will hold it.
     QTimer::singleShot(0, &dialog, [&dialog] {
         if (auto *preview = dialog.findChild<QPrintPreviewWidget *>()) {
-            preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-            preview->setZoomFactor(1.0);
+            // Through the dialog's own zoom field, so its "fit" buttons are released as well.
+            auto *zoom = dialog.findChild<QComboBox *>();
+            if (zoom && zoom->lineEdit()) {
+                zoom->lineEdit()->setText(QStringLiteral("100%"));
+                emit zoom->lineEdit()->editingFinished();
+            }
+            if (preview->zoomMode() != QPrintPreviewWidget::CustomZoom || preview->zoomFactor() != 1.0) {
+                preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+                preview->setZoomFactor(1.0);
+            }
+            // ... starting at the top of the first page, where the heading is.
+            if (auto *view = preview->findChild<QGraphicsView *>())
+                view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
         }
     });
     dialog.exec();

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -24,10 +25,14 @@
 #include "framework/QtSettingsStore.h"
 #include "framework/RegSettings.h"
 #include "framework/uSettings.h"
+#include "game/uGame.h"
+#include "protocols/uProtocolMini.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontChoice.h"
 #include "shell/MainNavigation.h"
 #include "shell/MessageService.h"
+#include "shell/ProtocolPrint.h"
+#include "shell/RecentGames.h"
 #include "shell/ShellIcons.h"
 #include "shell/uLoading.h"
 #include "shell/uRecentGamesPage.h"
@@ -69,7 +74,6 @@ TfMain::TfMain(std::unique_ptr<TMessageService> Messages, QWidget *parent)
     // Code running during the rest of the creation may already need the main window.
     SetMainForm(this);
     FLoadingForm = nullptr;
-    FUserDataset.clear();
     FSettings->OpenSettingsKey(SettingsRoot, SettingsKey);
     BuildWindow();
     DefineTournaments();
@@ -104,6 +108,9 @@ TfMain::TfMain(std::unique_ptr<TMessageService> Messages, QWidget *parent)
     DefineReferences();
     DefineProtocols();
     FTree->setFocus();
+
+    // The live game's "Установки протокола ..." opens the short protocol editor.
+    TfGame::ProtocolSettingsHook = EditProtocolSettings;
 }
 
 TfMain::~TfMain()
@@ -136,6 +143,21 @@ void TfMain::BuildWindow()
     // Expandable before its seasons are known: they are fetched when it is expanded.
     tournaments->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 
+    // The pages before the header: Tab goes from the tree into the page, the header comes last.
+    FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("pages"));
+    FRecentGames = new TRecentGamesPage(FPages);
+    auto *settingsPage = new QWidget(FPages); // never shown; kept so the pages keep their places
+    FReferences = new TReferencesPage(FPages);
+    FTournaments = new TTournamentsPage(FPages);
+    FReferenceList = new TReferenceListPage(FPages);
+    FPageCaptions = InitialPageCaptions();
+    const QList<QWidget *> pages = {FRecentGames, settingsPage, FReferences, FTournaments, FReferenceList};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        pages[i]->setAccessibleName(Text(FPageCaptions[i]));
+        FPages->addWidget(pages[i]);
+    }
+
     FBack = new QToolButton(this);
     FBack->setObjectName(QStringLiteral("backButton"));
     FBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -154,20 +176,6 @@ void TfMain::BuildWindow()
     FSettingsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FSettingsButton->setAutoRaise(true);
     FSettingsButton->setCursor(Qt::PointingHandCursor);
-
-    FPages = new QStackedWidget(this);
-    FPages->setObjectName(QStringLiteral("pages"));
-    FRecentGames = new TRecentGamesPage(FPages);
-    auto *settingsPage = new QWidget(FPages); // never shown; kept so the pages keep their places
-    FReferences = new TReferencesPage(FPages);
-    FTournaments = new TTournamentsPage(FPages);
-    FReferenceList = new TReferenceListPage(FPages);
-    FPageCaptions = InitialPageCaptions();
-    const QList<QWidget *> pages = {FRecentGames, settingsPage, FReferences, FTournaments, FReferenceList};
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        pages[i]->setAccessibleName(Text(FPageCaptions[i]));
-        FPages->addWidget(pages[i]);
-    }
 
     auto *header = new QHBoxLayout;
     header->addWidget(FBack);
@@ -405,6 +413,9 @@ void TfMain::SelectReference(const TEntryRecordClass *Descriptor)
     child->setData(0, DescriptorRole, QVariant::fromValue(reinterpret_cast<quintptr>(Descriptor)));
     references->setExpanded(true);
     FTree->setCurrentItem(child);
+    // Opened from its tile, the collection is searched first.
+    if (FReferences->isAncestorOf(QApplication::focusWidget()))
+        FReferenceList->SearchBox()->setFocus();
 }
 
 void TfMain::GoBack()
@@ -463,9 +474,14 @@ void TfMain::ShowException(const std::exception &Error)
     Messages().Inform(this, QString::fromStdString(UncaughtMessage(Error)), TMessageIcon::Error);
 }
 
-void TfMain::PrintProtocol(const std::string &)
+void TfMain::PrintProtocol(const std::string &ProtocolID)
 {
-    FStatus->setText(QStringLiteral("Печать протокола ещё не подключена."));
+    // A print that fails shows nothing, but the status line says why.
+    QString why;
+    if (PrintProtocolTo(*FHttp, ProtocolID, this, why))
+        FStatus->clear();
+    else
+        FStatus->setText(why);
 }
 
 void TfMain::DefaultMapData(int Index, const TJSON &Input, std::string &Result)
@@ -478,10 +494,7 @@ void TfMain::DefaultMapData(int Index, const TJSON &Input, std::string &Result)
 
 void TfMain::ResumeGame()
 {
-    Messages().Inform(this, QStringLiteral("Окно игры ещё не подключено: продолжить прошлую игру пока нельзя."));
-}
-
-void TfMain::OpenProtocol(const QString &, const QString &)
-{
-    Messages().Inform(this, QStringLiteral("Редактор протокола ещё не подключён."));
+    // The live game lives on its own beside the main window.
+    if (TfGame *game = TfGame::PickupGame(this, SavedGameFileName))
+        game->show();
 }

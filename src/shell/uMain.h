@@ -61,8 +61,6 @@ class TfMain : public QMainWindow, public TMainForm
     // error shows its message (a refused request with the server's explanation).
     void ShowException(const std::exception &Error) override;
 
-    // The lines that feed the printed report, "name=value" each.
-    std::vector<std::string> &UserDataset() { return FUserDataset; }
     const TEntryRecordClass *CurrentEntryRec() const { return FCurrentEntryRec; }
     // The loading window while it exists.
     TfLoading *LoadingForm() const;
@@ -114,7 +112,6 @@ class TfMain : public QMainWindow, public TMainForm
     // A page action: a failure it does not handle goes to ShowException, the program goes on.
     template <class F> void Guarded(F &&Action);
 
-    std::vector<std::string> FUserDataset;
     std::unique_ptr<TEntryRecordClass> FProtocolEntryRec;
     std::unique_ptr<TEntryRecordClass> FTournamentsRec;
     std::vector<std::unique_ptr<TEntryRecordClass>> FReferenceRecs;

@@ -1,6 +1,7 @@
 // The main window's record actions: adding, editing and copying a record of a list through its
 // collection's editor, the search filter, and the application of a tournament.
 
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "backend/kestalAPI.h"
@@ -12,6 +13,8 @@
 #include "shell/MainNavigation.h"
 #include "shell/PageWidgets.h"
 #include "shell/uMain.h"
+#include "protocols/uEventViewer.h"
+#include "shell/uRecentGamesPage.h"
 #include "shell/uReferenceListPage.h"
 #include "shell/uReferencesPage.h"
 #include "shell/uTournamentsPage.h"
@@ -217,6 +220,26 @@ void TfMain::Filter(QTreeWidget *Full, QTreeWidget *Visible, const QString &Sear
 {
     TListFilter filter;
     filter.Apply(Full, Visible, Search);
+}
+
+void TfMain::OpenProtocol(const QString &ProtocolID, const QString &Group)
+{
+    // Until the protocol editor comes, the protocol is shown read-only, member by member.
+    QTreeWidget *list = FRecentGames->List();
+    list->setEnabled(false);
+    QPointer<QTreeWidget> guard(list);
+    TAtExit enable([guard] {
+        if (guard)
+            guard->setEnabled(true);
+    });
+    Guarded([&] {
+        const TJSON protocol = RequestObject(*FHttp, "apiv1/protocols", ProtocolID.toStdString());
+        TfEventViewer viewer(this);
+        viewer.GenForm(protocol);
+        const TJSON *num = JSONFindMember(protocol, "num");
+        viewer.setWindowTitle(QStringLiteral("Протокол № %1 — %2").arg(Text(num ? JSONValueText(*num) : std::string()), Group));
+        viewer.exec();
+    });
 }
 
 void TfMain::OpenApplication(QTreeWidgetItem *Row)

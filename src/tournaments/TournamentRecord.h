@@ -75,7 +75,6 @@ inline constexpr const char *AskDeleteProtocol =
     "Действительно удалить данный протокол (также будет удалена статистика к этой игре)? Изменения необратимы";
 inline constexpr const char *NoPeriodCount = "Не выбрано количество таймов";
 inline constexpr const char *ProtocolEditorMissing = "Редактор протокола пока не подключен к программе";
-inline constexpr const char *LiveGameMissing = "Окно игры пока не подключено к программе";
 // The application line when the application exists: its link carries the application's "_ID".
 std::string ApplicationLine(const std::string &ApplicationID);
 

@@ -54,14 +54,15 @@ class TLeague
     {
         return RequestObject(FHttp, "apiv1/" + Collection, ID);
     }
-    // The _ID of the first record of the collection whose "name" is Name, or "".
-    std::string Find(const std::string &Collection, const std::string &Name)
+    // The _ID of the first record of the collection whose "name" is Name (any record when Name is
+    // empty), or "".
+    std::string Find(const std::string &Collection, const std::string &Name = {})
     {
         FHttp.ClearCustomHeaders();
         FHttp.SetCustomHeader("Authorization", KestalAuthorization);
         const THttpResponse answer = FHttp.Execute("GET", FHttp.BaseAddress + "apiv1/" + Collection);
         for (const TJSON &record : ParseJSON(answer.Body))
-            if (record.value("name", std::string()) == Name)
+            if (Name.empty() || record.value("name", std::string()) == Name)
                 return record.value("_ID", std::string());
         return {};
     }

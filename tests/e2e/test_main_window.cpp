@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -23,6 +24,8 @@
 #include "framework/QtListTargets.h"
 #include "framework/uSettings.h"
 #include "game/GameFile.h"
+#include "game/uGame.h"
+#include "protocols/uEventViewer.h"
 #include "kit/ScriptedMessages.h"
 #include "server/ServerProcess.h"
 #include "shell/Application.h"
@@ -241,6 +244,87 @@ class TestMainWindow : public QObject
         QVERIFY(main.Messages->Shown.isEmpty());
     }
 
+    void printingAndResumingFromTheRecentGames()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TLeague league(server.baseUrl());
+        const TPlayedGames games = PlayGames(league);
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.Show();
+        auto *list = main.Find<TListViewEx>("recentGames");
+        QTRY_COMPARE(list->Rows().size(), 20);
+        auto *status = main.Find<QLabel>("statusLine");
+
+        // "Печатать протокол" opens the preview of the selected protocol.
+        list->Rows().front()->setSelected(true);
+        bool previewed = false;
+        WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+            previewed = true;
+            preview->reject();
+        });
+        QTest::mouseClick(main.Find<QPushButton>("printProtocol"), Qt::LeftButton);
+        QTRY_VERIFY(previewed);
+        QCOMPARE(status->text(), QString());
+        // A print that fails shows no box; the status line says why.
+        main.Window->PrintProtocol("no-such-protocol");
+        QVERIFY(!status->text().isEmpty());
+        QVERIFY(main.Messages->Shown.isEmpty());
+
+        // A game begun and left: the page offers it, and "Запустить прошлую игру" brings it back.
+        const std::string protocol = league.Find("protocols");
+        QPointer<TfGame> begun = TfGame::CreateGame(nullptr, protocol);
+        QVERIFY(begun);
+        main.Messages->Answers = {true}; // leave the game
+        begun->close();
+        QTRY_VERIFY(begun.isNull());
+        main.Tree()->setCurrentItem(main.Tree()->topLevelItem(1));
+        main.Tree()->setCurrentItem(main.Tree()->topLevelItem(0));
+        auto *resume = main.Find<QPushButton>("resumeGame");
+        QTRY_VERIFY(resume->isEnabled());
+        QTest::mouseClick(resume, Qt::LeftButton);
+        QPointer<TfGame> resumed = main.Window->findChild<TfGame *>();
+        QVERIFY(resumed);
+        QVERIFY(resumed->isVisible());
+        QVERIFY(!resumed->isModal());
+        // While the game holds game.bin, the page says why it cannot offer it again.
+        main.Tree()->setCurrentItem(main.Tree()->topLevelItem(1));
+        main.Tree()->setCurrentItem(main.Tree()->topLevelItem(0));
+        QTRY_VERIFY(!main.Find<QLabel>("savedGameNotice")->isHidden());
+        QVERIFY(!resume->isEnabled());
+        main.Messages->Answers = {true, true, true};
+        resumed->close();
+        QTRY_VERIFY(resumed.isNull());
+    }
+
+    void openingARecentGameShowsItsProtocol()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TLeague league(server.baseUrl());
+        const TPlayedGames games = PlayGames(league);
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.Show();
+        auto *list = main.Find<TListViewEx>("recentGames");
+        QTRY_COMPARE(list->Rows().size(), 20);
+        QTreeWidgetItem *row = list->topLevelItem(0)->child(0);
+        row->setSelected(true);
+        list->setCurrentItem(row);
+        QString title;
+        bool disabled = false;
+        WhenModal<TfEventViewer>([&](TfEventViewer *viewer) {
+            title = viewer->windowTitle();
+            disabled = !list->isEnabled();
+            viewer->accept();
+        });
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!title.isEmpty());
+        QCOMPARE(title, QStringLiteral("Протокол № 22 — ") + Q(games.LeagueName));
+        QVERIFY(disabled);
+        QVERIFY(list->isEnabled());
+    }
+
     void theTreeSwitchesPagesWithTheirTitles()
     {
         hockeys::test::ServerProcess server({.demo = true});
@@ -266,6 +350,7 @@ class TestMainWindow : public QObject
         QTest::keyClick(tiles, Qt::Key_Return);
         QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Стадионы"));
+        QVERIFY(main.Find<QLineEdit>("searchBox")->hasFocus()); // typing searches at once
         QCOMPARE(main.Title(), QStringLiteral("Справочники: Стадионы"));
         QCOMPARE(main.Page()->objectName(), QStringLiteral("pageReferenceList"));
         QCOMPARE(main.Page()->accessibleName(), QStringLiteral("Справочники: Стадионы"));

@@ -26,6 +26,11 @@ hockeys_add_test(NAME test_select_reference LABEL window
   LIBS hockeys_app)
 add_dependencies(test_select_reference hockeys-server)
 
+hockeys_add_test(NAME test_picker_with_main_window LABEL e2e
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_picker_with_main_window.cpp
+  LIBS hockeys_app)
+add_dependencies(test_picker_with_main_window hockeys-server)
+
 # Not a test: saves screenshots of the framework's windows for a person to look at (see its header).
 add_executable(forms_screenshots EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/forms_screenshots.cpp)
 target_include_directories(forms_screenshots PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -21,8 +22,16 @@
 #include "framework/MemoryTargets.h"
 #include "framework/uSelectReference.h"
 #include "framework/uSettings.h"
+#include "references/StatisticsPage.h"
+#include "references/uPlayerReference.h"
+#include "references/uSingleEntryReference.h"
+#include "references/uTeamReference.h"
+
 #include "kit/TestMainForm.h"
 #include "server/ServerProcess.h"
+#include <QCheckBox>
+#include <QImage>
+#include <QTabWidget>
 
 namespace {
 
@@ -72,7 +81,12 @@ int main(int argc, char *argv[])
         Shoot(&editor, QStringLiteral("probe_editor"));
         editor.Name->setText(editor.Name->text() + QStringLiteral(" (правка)"));
         Shoot(&editor, QStringLiteral("probe_editor_modified"));
-        main.Scripted->Answers = {true};
+        // The busy strip, caught while the save waits for the server.
+        QTimer::singleShot(0, &editor, [&editor] {
+            editor.grab().save(GOut + QStringLiteral("/probe_editor_saving.png"));
+            std::cout << (GOut + QStringLiteral("/probe_editor_saving.png")).toStdString() << "\n";
+        });
+        editor.PutEntry();
     }
     {
         TfProbe editor(nullptr, "no-such-record", "tournaments");
@@ -90,6 +104,43 @@ int main(int argc, char *argv[])
         TfSelectReference picker(nullptr, "applies-for-tournament.players.player;player_num", true, false,
                                  applications.Rows.at(0)->Key->ID());
         Shoot(&picker, QStringLiteral("picker_players_multi"));
+    }
+    {
+        TPlayerReference editor(nullptr, "", "persons");
+        Shoot(&editor, QStringLiteral("person_new"));
+        QImage photo(300, 400, QImage::Format_RGB32);
+        photo.fill(QColor(0x90, 0xb0, 0xd0));
+        photo.save(GOut + QStringLiteral("/photo.png"));
+        main.Scripted->Files = {GOut + QStringLiteral("/photo.png")};
+        editor.findChild<QToolButton *>(QStringLiteral("ToolButton1"))->click();
+        editor.ParseFullName(QStringLiteral("Константинопольский Александр Вячеславович"));
+        editor.findChild<QCheckBox *>(QStringLiteral("is_judge"))->setChecked(true);
+        Shoot(&editor, QStringLiteral("person_new_judge_photo"));
+        main.Scripted->Answers = {true};
+    }
+    {
+        TMemoryListView judges;
+        RequestList(MainForm().MainHTTP(), judges, "persons", 1, "_ID,name", "is_judge=1");
+        main.Settings().WriteStringSetting("stats_host", "http://stats.example");
+        SetUrlOpener([](const QString &) {});
+        TPlayerReference editor(nullptr, judges.Rows.at(0)->Key->ID(), "persons");
+        Shoot(&editor, QStringLiteral("person_existing"));
+        editor.findChild<QTabWidget *>()->setCurrentIndex(1);
+        Shoot(&editor, QStringLiteral("person_statistics"));
+    }
+    {
+        TMemoryListView teams;
+        RequestList(MainForm().MainHTTP(), teams, "teams", 1, "_ID,name");
+        TTeamReference editor(nullptr, teams.Rows.at(0)->Key->ID(), "teams");
+        Shoot(&editor, QStringLiteral("team_existing"));
+        TTeamReference fresh(nullptr, "", "teams");
+        Shoot(&fresh, QStringLiteral("team_new"));
+    }
+    {
+        TMemoryListView stadiums;
+        RequestList(MainForm().MainHTTP(), stadiums, "stadiums", 1, "_ID,name");
+        TSingleEntryReference editor(nullptr, stadiums.Rows.at(0)->Key->ID(), "stadiums");
+        Shoot(&editor, QStringLiteral("single_stadium"));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -146,6 +147,31 @@ class TestSettingsDialog : public QObject
         QVERIFY(save->isDefault());
         QVERIFY(save->mapTo(&dialog, QPoint()).x() < cancel->mapTo(&dialog, QPoint()).x());
         QCOMPARE(save->width(), cancel->width());
+    }
+
+    void theTemplateButtonOpensTheDesignerOnTheProgramsTemplate()
+    {
+        TStoreMainForm main("http://127.0.0.1:1/", Ini("designer.conf"));
+        TfSettings dialog;
+        dialog.show();
+        auto *designer = dialog.findChild<QPushButton *>(QStringLiteral("Button3"));
+        QCOMPARE(designer->text(), QStringLiteral("&Редактировать протокол ..."));
+        QString opened;
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [&opened, poll] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!modal || modal->objectName() != QStringLiteral("reportDesigner"))
+                return;
+            poll->stop();
+            opened = modal->windowTitle();
+            modal->reject();
+        });
+        poll->start(5);
+        designer->click();
+        delete poll;
+        QVERIFY2(opened.contains(QStringLiteral("protocol.fr3")), qPrintable(opened));
+        QVERIFY(main.Scripted->Shown.isEmpty());
+        QVERIFY(dialog.isVisible());
     }
 
     void taggedControlsRoundTripByTheirExactClass()

@@ -146,6 +146,94 @@ TEST_F(Lists, AnEmptyValueOnAReferenceMatchesNoRecord)
     ASSERT_EQ(api.Delete("/apiv1/applies-for-tournament/" + orphanApp).status, 200);
 }
 
+TEST_F(Lists, EveryWayOfAnsweringGivesTheSameText)
+{
+    // A filter on a member the server does not know is applied to the expanded records, and with it
+    // the ordering, the limit and the columns; without it the storage answers alone. Both must give
+    // the same bytes, in the form nlohmann writes.
+    const std::string nameless = api.Create("teams", {{"city", "Безымянск"}});
+    const std::string quoted = api.Create("teams", {{"name", "«Кавычки» \"и\" \\ слеш"}, {"city", "Омск"}});
+    const std::string twin = api.Create("teams", {{"name", "Альфа"}, {"city", "Тверь"}});
+    const std::vector<json> refs = {Ref(team1), Ref(team2), Ref("no-such-team"), nullptr, Ref(nameless),
+                                    Ref(quoted), Ref(twin)};
+    const std::vector<json> nums = {7, 2.5, -3, 9007199254740992LL, 1e5, 7, json(), 0};
+    const std::vector<std::string> names = {"Финал", "Полуфинал \"А\"", std::string("управляющий \x01 символ\t"),
+                                            "😀 эмодзи", "", "Финал", "\\обратная/", "Ω"};
+    std::vector<std::string> made;
+    for (size_t i = 0; i < 14; ++i) {
+        json p{{"tag", "t"}, {"name", names[i % names.size()]}};
+        if (!nums[i % nums.size()].is_null())
+            p["num"] = nums[i % nums.size()];
+        if (i % 5 != 4)
+            p["team_a"] = refs[i % refs.size()];
+        if (i % 3 != 2)
+            p["completed"] = i % 2 == 0;
+        p["play_date"] = i % 4 == 0 ? "" : "2027-0" + std::to_string(1 + i % 7) + "-1" + std::to_string(i % 10);
+        if (i % 2 == 0)
+            p["extra"] = json{{"k", 1e5}, {"list", json::array({1, "x", nullptr})}, {"o", {{"deep", "в"}}}};
+        else if (i % 3 == 0)
+            p["extra"] = "текст";
+        p["players"] = json::array({json{{"team", refs[(i + 1) % refs.size()]}, {"player_num", i}}});
+        made.push_back(api.Create("protocols", p));
+    }
+
+    const std::vector<std::string> filters = {
+        "", "&filters[num]=7&", "&filters[num]=2.5&", "&filters[num]=100000.0&", "&filters[num]=100000&",
+        "&filters[num]=-3&", "&filters[num]=9007199254740992&", "&filters[num]=7.0&", "&filters[completed]=1&",
+        "&filters[completed]=false&", "&filters[completed]=yes&", "&filters[team_a]=" + team1 + "&",
+        "&filters[team_a]=null&", "&filters[team_a]=&", "&filters[team_a]=no-such-team&",
+        "&filters[team_a._ID]=" + team2 + "&", "&filters[name]=Финал&", "&filters[name]=&",
+        "&filters[play_date]=2027-02-11&", "&filters[_ID]=" + made[3] + "&",
+        "&filters[num]=7&filters[completed]=1&"};
+    const std::vector<std::string> orders = {"",
+                                             "&orderBy[num]=asc",
+                                             "&orderBy[num]=desc",
+                                             "&orderBy[team_a]=asc",
+                                             "&orderBy[team_a]=desc&orderBy[num]=asc",
+                                             "&orderBy[completed]=asc&orderBy[name]=desc",
+                                             "&orderBy[play_date]=desc",
+                                             "&orderBy[_ID]=asc",
+                                             "&orderBy[name]=asc&orderBy[team_a]=asc"};
+    const std::vector<std::string> columnLists = {
+        "", "_ID,name,num,completed,play_date",
+        "team_a,team_a._ID,team_a.name,team_a.city,_ID,num.x,name.y",
+        "extra,extra.k,extra.list,extra.o.deep,extra.list.0,missing,tag", "players,num,_ID"};
+    size_t compared = 0;
+    for (const auto &filter : filters)
+        for (const auto &order : orders)
+            for (const auto &columns : columnLists)
+                for (const std::string limit : {"", "3"}) {
+                    if (!limit.empty() && (columns.empty() || order.empty()))
+                        continue;
+                    httplib::Headers h;
+                    if (!columns.empty())
+                        h = {{"columns", columns}};
+                    if (!limit.empty())
+                        h.emplace("limit", limit);
+                    const std::string query = filter + "&" + order;
+                    const Answer stored = api.Get("/apiv1/protocols?" + query, h);
+                    const Answer expanded = api.Get("/apiv1/protocols?&filters[tag]=t" + query, h);
+                    ASSERT_EQ(stored.status, 200) << query << " " << columns << ": " << stored.body;
+                    ASSERT_EQ(stored.body, expanded.body) << query << " columns " << columns << " limit " << limit;
+                    EXPECT_EQ(stored.body, stored.parsed().dump(-1, ' ', false, json::error_handler_t::replace))
+                        << query << " " << columns;
+                    ++compared;
+                }
+    EXPECT_GT(compared, 500u);
+    // Spot checks of what both say.
+    EXPECT_EQ(api.List("protocols", "&filters[num]=7&", "num").parsed(), json::parse("[[7],[7],[7],[7]]"));
+    EXPECT_EQ(api.List("protocols", "&filters[num]=7.0&", "num").parsed(), json::array());
+    const json dangling = api.List("protocols", "&filters[team_a]=no-such-team&", "team_a,team_a.name").parsed();
+    EXPECT_EQ(dangling[0], json::parse(R"([{"_ID":"no-such-team"},null])"));
+    const json noName = api.List("protocols", "&filters[team_a]=" + nameless + "&", "team_a").parsed();
+    EXPECT_EQ(noName[0][0], (json{{"_ID", nameless}, {"name", ""}}));
+
+    for (const auto &id : made)
+        ASSERT_EQ(api.Delete("/apiv1/protocols/" + id).status, 200);
+    for (const auto &id : {nameless, quoted, twin})
+        ASSERT_EQ(api.Delete("/apiv1/teams/" + id).status, 200);
+}
+
 TEST_F(Lists, LimitCapsTheRows)
 {
     for (const auto &[limit, expected] :

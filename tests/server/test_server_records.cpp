@@ -259,6 +259,24 @@ TEST_F(Records, CalendarDatesAndTimesOfDayAreTaken)
     }
 }
 
+TEST_F(Records, ReadsOnOneKeptConnectionAreAnsweredAtOnce)
+{
+    // The program's transport keeps one connection open. An answer written in two pieces without
+    // TCP_NODELAY waits for the client's delayed acknowledgement, ~40 ms a request: 100 reads would
+    // take seconds instead of a fraction of one.
+    const std::string id = api.Create("persons", Person("Быстрый"));
+    httplib::Client kept(server->host(), server->port());
+    kept.set_keep_alive(true);
+    kept.set_default_headers({{"Authorization", ServerProcess::authorization()}});
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) {
+        const auto r = kept.Get("/apiv1/persons/" + id);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
 TEST_F(Records, UnknownAddressesAndMethodsAnswerWithText)
 {
     for (const std::string path : {"/", "/apiv2/persons", "/apiv1/persons/a/b", "/apiv1/коллекция?&&",

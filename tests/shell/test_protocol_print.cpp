@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +24,7 @@
 #include "shell/PlayedGame.h"
 #include "shell/ProtocolPrint.h"
 #include "shell/ReportDataset.h"
+#include "shell/ReportDesigner.h"
 #include "shell/ReportSample.h"
 
 namespace {
@@ -89,17 +94,17 @@ class TestProtocolPrint : public QObject
     std::string FGoneBase;
     QTemporaryDir FDir;
 
-
   private slots:
     void initTestCase()
     {
         QVERIFY(FDir.isValid());
         FServer = new hockeys::test::ServerProcess({.demo = true});
         FGame = PlayGame(*FServer);
-        // A port nobody listens on any more. Servers are started here, before the program's
-        // network threads run: a process forked beside them could hang in the C library.
-        hockeys::test::ServerProcess gone;
-        FGoneBase = gone.baseUrl();
+        // A port nobody listens on any more.
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        FGoneBase = "http://127.0.0.1:" + std::to_string(gone.serverPort()) + "/";
+        gone.close();
     }
 
     void cleanupTestCase() { delete FServer; }
@@ -121,6 +126,9 @@ class TestProtocolPrint : public QObject
         TPreviewWatch watch([&](QPrintPreviewDialog *dialog) {
             QTRY_COMPARE(dialog->findChild<QPrintPreviewWidget *>()->zoomFactor(), 1.0);
             zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomFactor();
+            // The heading is in sight: the page is shown from its top.
+            const QScrollBar *scroll = dialog->findChild<QGraphicsView *>()->verticalScrollBar();
+            QCOMPARE(scroll->value(), scroll->minimum());
             for (const char *name : {"exportPdf", "exportHtml", "exportOdt"}) {
                 auto *action = dialog->findChild<QAction *>(QString::fromLatin1(name));
                 QVERIFY2(action, name);
@@ -147,15 +155,27 @@ class TestProtocolPrint : public QObject
         // Real text: the official protocol reads from the PDF as words.
         const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         const QStringList expected = {
-            QStringLiteral("ПРОТОКОЛ МАТЧА"), QStringLiteral("СУПЕРЛИГА"),
-            QString::fromStdString(FGame.TeamA), QString::fromStdString(FGame.TeamB),
-            QString::fromStdString(FGame.CoachA), QString::fromStdString(FGame.CoachB),
-            QString::fromStdString(FGame.CaptainA), QString::fromStdString(FGame.KeeperA),
-            QString::fromStdString(FGame.NineB), QString::fromStdString(FGame.PrimaryJudge),
-            QString::fromStdString(FGame.SecretaryJudge), QStringLiteral("Главный судья"),
-            QStringLiteral("Стадион «Труд»"), QStringLiteral("10.01.2027"), QStringLiteral("3:1"),
-            QStringLiteral("Синяя карточка"), QStringLiteral("Подножка"), QStringLiteral("С углового удара"),
-            QStringLiteral("Угловой справа"), QStringLiteral("Окончание 1-го тайма"), QStringLiteral("12-метров"),
+            QStringLiteral("ПРОТОКОЛ МАТЧА"),
+            QStringLiteral("СУПЕРЛИГА"),
+            QString::fromStdString(FGame.TeamA),
+            QString::fromStdString(FGame.TeamB),
+            QString::fromStdString(FGame.CoachA),
+            QString::fromStdString(FGame.CoachB),
+            QString::fromStdString(FGame.CaptainA),
+            QString::fromStdString(FGame.KeeperA),
+            QString::fromStdString(FGame.NineB),
+            QString::fromStdString(FGame.PrimaryJudge),
+            QString::fromStdString(FGame.SecretaryJudge),
+            QStringLiteral("Главный судья"),
+            QStringLiteral("Стадион «Труд»"),
+            QStringLiteral("10.01.2027"),
+            QStringLiteral("3:1"),
+            QStringLiteral("Синяя карточка"),
+            QStringLiteral("Подножка"),
+            QStringLiteral("С углового удара"),
+            QStringLiteral("Угловой справа"),
+            QStringLiteral("Окончание 1-го тайма"),
+            QStringLiteral("12-метров"),
             QStringLiteral("Капитан команды"),
         };
         for (const QString &word : expected)
@@ -181,7 +201,6 @@ class TestProtocolPrint : public QObject
         // An OpenDocument file is a zip whose first member names its kind.
         QVERIFY(Head(odt + QStringLiteral(".odt"), 80).contains("application/vnd.oasis.opendocument.text"));
         QVERIFY(!QFile::exists(odt));
-
     }
 
     // The designer's made-up values cover every name the server answers, so a template edited
@@ -198,6 +217,32 @@ class TestProtocolPrint : public QObject
             QVERIFY2(sample.count(name), name.c_str());
     }
 
+    // After a print the designer previews the template with that protocol's values.
+    void theDesignerPreviewsWithTheLastPrintedValues()
+    {
+        TTestMainForm main(FServer->baseUrl());
+        TPreviewWatch watch({});
+        QString why;
+        QVERIFY2(PrintProtocolTo(main.MainHTTP(), FGame.ProtocolID, nullptr, why), qPrintable(why));
+        const QString path = FDir.filePath(QStringLiteral("designed.fr3"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("<p>{{team_a}}: {{team_a_captain}}</p>");
+        file.close();
+        QString shown, html;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<TfReportDesigner *>(QApplication::activeModalWidget()));
+            auto *designer = qobject_cast<TfReportDesigner *>(QApplication::activeModalWidget());
+            shown = designer->findChild<QLabel *>(QStringLiteral("dataSourceLine"))->text();
+            html = designer->property("previewHtml").toString();
+            designer->reject();
+        });
+        EditProtocolTemplate(nullptr, path);
+        QCOMPARE(shown, QStringLiteral("Значения последнего напечатанного протокола: № 1, %1 - %2")
+                            .arg(QString::fromStdString(FGame.TeamA), QString::fromStdString(FGame.TeamB)));
+        QVERIFY2(html.contains(QString::fromStdString(FGame.TeamA + ": " + FGame.CaptainA)), qPrintable(html));
+    }
+
     void failuresPrintNothingAndSayWhy_data()
     {
         QTest::addColumn<QString>("id");
@@ -205,8 +250,9 @@ class TestProtocolPrint : public QObject
         QTest::addColumn<bool>("serverDown");
         QTest::addColumn<QString>("why");
         const QString sound = QStringLiteral("<p>{{team_a}}</p>");
-        QTest::newRow("unknown protocol") << QStringLiteral("no-such-protocol") << sound << false
-                                          << QStringLiteral("Протокол не напечатан: на сервере лиги нет такого протокола.");
+        QTest::newRow("unknown protocol")
+            << QStringLiteral("no-such-protocol") << sound << false
+            << QStringLiteral("Протокол не напечатан: на сервере лиги нет такого протокола.");
         QTest::newRow("no template") << QString() << QString() << false
                                      << QStringLiteral("Протокол не напечатан: нет шаблона %1.");
         QTest::newRow("broken template")
@@ -223,8 +269,8 @@ class TestProtocolPrint : public QObject
         QFETCH(QString, templateText);
         QFETCH(bool, serverDown);
         QFETCH(QString, why);
-        const QString path = FDir.filePath(templateText.isEmpty() ? QStringLiteral("missing.fr3")
-                                                                  : QStringLiteral("broken.fr3"));
+        const QString path =
+            FDir.filePath(templateText.isEmpty() ? QStringLiteral("missing.fr3") : QStringLiteral("broken.fr3"));
         if (!templateText.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -233,8 +279,8 @@ class TestProtocolPrint : public QObject
         TTestMainForm main(serverDown ? FGoneBase : FServer->baseUrl());
         TPreviewWatch watch({}); // a preview opened by mistake is counted and closed
         QString reason;
-        const bool printed = PrintProtocolTo(main.MainHTTP(), id.isEmpty() ? FGame.ProtocolID : id.toStdString(),
-                                             nullptr, reason, path);
+        const bool printed =
+            PrintProtocolTo(main.MainHTTP(), id.isEmpty() ? FGame.ProtocolID : id.toStdString(), nullptr, reason, path);
         QVERIFY(!printed);
         QCOMPARE(watch.Seen, 0);
         QCOMPARE(reason, why.contains(QStringLiteral("%1")) ? why.arg(QDir::toNativeSeparators(path)) : why);
