@@ -154,6 +154,11 @@ class TRosterDelegate : public QStyledItemDelegate
     bool eventFilter(QObject *Object, QEvent *Event) override
     {
         auto *editor = qobject_cast<QLineEdit *>(Object);
+        // The window losing the activation (another program, a drop-down that takes it on some
+        // platforms) does not end typing: the cell waits, as the secretary left it.
+        if (editor && Event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent *>(Event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
         if (!editor || Event->type() != QEvent::KeyPress)
             return QStyledItemDelegate::eventFilter(Object, Event);
         auto *key = static_cast<QKeyEvent *>(Event);
@@ -191,6 +196,8 @@ class TRosterDelegate : public QStyledItemDelegate
         }
         if (move == TRosterGrid::mvNone)
             return QStyledItemDelegate::eventFilter(Object, Event);
+        if (QCompleter *completer = editor->completer(); completer && completer->popup()->isVisible())
+            completer->popup()->hide();
         FGrid->SetPendingMove(move);
         emit commitData(editor);
         emit closeEditor(editor, NoHint);
