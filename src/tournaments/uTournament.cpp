@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "backend/kestalAPI.h"
@@ -26,7 +24,9 @@
 #include "framework/QtListTargets.h"
 #include "framework/RegSettings.h"
 #include "framework/uSelectReference.h"
+#include "framework/uSettings.h"
 #include "game/uGame.h"
+#include "references/StatisticsPage.h"
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
@@ -191,10 +191,8 @@ void TfTournament::BuildControls()
     detailsLayout->addWidget(BuildTimekeeping());
     detailsLayout->addWidget(BuildProtocols(), 1);
     FPages->addTab(details, QStringLiteral("Сведения"));
-    FStatistics = new QLabel;
+    FStatistics = new TStatisticsPage;
     FStatistics->setObjectName(QStringLiteral("statistics"));
-    FStatistics->setAlignment(Qt::AlignCenter);
-    FStatistics->setOpenExternalLinks(true);
     FPages->addTab(FStatistics, QStringLiteral("Статистика"));
     connect(FPages, &QTabWidget::currentChanged, this, [this](int Index) {
         if (FPages->widget(Index) == FStatistics)
@@ -660,15 +658,8 @@ void TfTournament::StartGame()
 
 void TfTournament::ShowStatistics()
 {
-    if (FStatisticsShown)
-        return;
-    FStatisticsShown = true;
-    const std::string address =
-        StatisticsAddress(MainForm().Settings().ReadStringSetting("stats_host", ""), JsonID());
-    if (address.empty())
-        return;
-    FStatistics->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(Q(address).toHtmlEscaped()));
-    QDesktopServices::openUrl(QUrl(Q(address)));
+    FStatistics->OpenOnce(
+        tournament::StatisticsAddress(MainForm().Settings().ReadStringSetting(StatsHostSetting, ""), JsonID()));
 }
 
 // ---- saving ----
