@@ -176,8 +176,11 @@ class TestApplyForTournament : public QObject
 
         // Team B: one known player, and one whose creation is declined.
         editor.TeamList()->setCurrentRow(1);
-        editor.TeamList()->setFocus();
-        PressKey(Qt::Key_Insert);
+        QVERIFY(!editor.findChild<QPushButton *>(QStringLiteral("remove_player"))->isEnabled());
+        auto *hint = editor.findChild<QLabel *>(QStringLiteral("empty_roster_hint"));
+        QCOMPARE(hint->text(), QStringLiteral("Ни одного игрока не добавлено для команды. <a href=\"ADD\">Добавить?</a>"));
+        emit hint->linkActivated(QStringLiteral("ADD"));
+        QVERIFY(editor.findChild<QPushButton *>(QStringLiteral("remove_player"))->isEnabled());
         TypePlayer(editor.Grid(), p5.left(5), QStringLiteral("1"));
         FKit->Main->Scripted->Answers = {false};
         TypePlayer(editor.Grid(), QStringLiteral("Некто Неизвестный"), QStringLiteral("99"));
