@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +29,7 @@
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
+#include "tournaments/TournamentFields.h"
 #include "tournaments/TournamentRecord.h"
 #include "tournaments/uApplyForTournament.h"
 
@@ -62,34 +62,6 @@ QString U(const char *Text)
 // The link of the "no application" line carries this target; it stands for "create one".
 const QString CreateTarget = QStringLiteral("#");
 
-// A length of time: entered from the minutes, where lengths mostly are ("45" is 00:45:00, and
-// typing goes on into the seconds). Tab leaves the field rather than walking its sections.
-class TDurationEdit : public QTimeEdit
-{
-  public:
-    using QTimeEdit::QTimeEdit;
-
-  protected:
-    void focusInEvent(QFocusEvent *Event) override
-    {
-        QTimeEdit::focusInEvent(Event);
-        if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
-            Event->reason() == Qt::ShortcutFocusReason)
-            setSelectedSection(QDateTimeEdit::MinuteSection);
-    }
-    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
-};
-
-// A date typed as "ddmmyyyy" (or picked from the calendar); Tab leaves the field.
-class TDateField : public QDateEdit
-{
-  public:
-    using QDateEdit::QDateEdit;
-
-  protected:
-    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
-};
-
 QTimeEdit *DurationEdit(const char *Member)
 {
     auto *edit = new TDurationEdit;
@@ -121,29 +93,6 @@ QLabel *Buddy(const QString &Text, QWidget *Field)
     label->setBuddy(Field);
     return label;
 }
-
-// Enter on a list opens the selected row instead of reaching the dialog's default button.
-class TEnterOpens : public QObject
-{
-  public:
-    TEnterOpens(QObject *Parent, std::function<void()> Open) : QObject(Parent), FOpen(std::move(Open)) {}
-
-  protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                FOpen();
-                return true;
-            }
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-
-  private:
-    std::function<void()> FOpen;
-};
 
 } // namespace
 
