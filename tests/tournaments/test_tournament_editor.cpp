@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "framework/QtListTargets.h"
 #include "framework/uSelectReference.h"
 #include "game/GameLogic.h"
+#include "references/StatisticsPage.h"
 #include "tournaments/TournamentRecord.h"
 #include "tournaments/uApplyForTournament.h"
 #include "tournaments/uTournament.h"
@@ -303,6 +305,25 @@ class TestTournamentEditor : public QObject
 
         Action(&editor, "print_protocol")->trigger();
         QCOMPARE(FKit->Main->Printed, QStringList{QString::fromStdString(protocol)});
+    }
+
+    void statisticsPageOpensOnce()
+    {
+        const std::string id = DemoTournament(*FKit);
+        QStringList opened;
+        SetUrlOpener([&](const QString &Address) { opened << Address; });
+        FKit->Main->Settings().WriteStringSetting("stats_host", "http://stats.example/");
+        TfTournament editor(FKit->Main->Window(), id, "tournaments");
+        editor.show();
+        auto *pages = Child<QTabWidget>(&editor, "pages");
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(opened.isEmpty());
+        pages->setCurrentIndex(1);
+        pages->setCurrentIndex(0);
+        pages->setCurrentIndex(1);
+        SetUrlOpener({});
+        QCOMPARE(opened, QStringList{QStringLiteral("http://stats.example/hockey/stats.php?r=tournament/") +
+                                     QString::fromStdString(id)});
     }
 
     void addsAProtocolThroughTheProtocolEditor()
