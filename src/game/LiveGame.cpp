@@ -2,6 +2,7 @@
 
 #include "framework/MemoryTargets.h"
 #include "game/EventRegistration.h"
+#include "game/GameFilePlatform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -305,6 +306,13 @@ bool TLiveGame::Create(const std::string &TournamentID, const std::string &Proto
         R.period_index = PeriodCompleted;
         FHost.Inform(LiveGameText::AlreadyFinished);
         return false;
+    }
+
+    // A game file held open by a game still running stops the creation here, before the league's
+    // events of this protocol could be removed for a game that cannot start.
+    try {
+        TPlatformFile::Open(FileName, TPlatformFile::TMode::OpenExclusive);
+    } catch (const EGameFileMissing &) {
     }
 
     TMemoryPointerList events;

@@ -6,7 +6,9 @@
 #include "game/NoticeBar.h"
 #include "game/uRegEvent.h"
 #include "game/uTimeCorrect.h"
+#include "framework/uSelectReference.h"
 #include "protocols/uEventViewer.h"
+#include "protocols/uProtocolMini.h"
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
@@ -67,17 +69,21 @@ std::function<bool(QWidget *, const std::string &, std::uint32_t, std::uint32_t,
     };
 
 std::function<bool(QWidget *, const TPlayerPickRequest &, TPickedPlayer &)> TfGame::SelectPlayerHook =
-    [](QWidget *Owner, const TPlayerPickRequest &, TPickedPlayer &) {
-        MainForm().Messages().Inform(Owner, QStringLiteral("Выбор игрока из заявки пока недоступен в этой версии программы"),
-                                     TMessageIcon::Information);
-        return false;
+    [](QWidget *Owner, const TPlayerPickRequest &Request, TPickedPlayer &Chosen) {
+        TfSelectReference picker(Owner, Request.CollectionName, false, true, Request.Filters,
+                                 Request.FilterDataMethod);
+        picker.setWindowTitle(Q(Request.Title));
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        const std::vector<TSelectedRow> rows = picker.Selected();
+        if (rows.empty())
+            return false;
+        // The row's key is the person, its caption the name, its first further column the number.
+        Chosen = {rows[0].ID, rows[0].Name, rows[0].Further.empty() ? std::string() : rows[0].Further[0]};
+        return true;
     };
 
-std::function<void(QWidget *, const std::string &)> TfGame::ProtocolSettingsHook = [](QWidget *Owner,
-                                                                                        const std::string &) {
-    MainForm().Messages().Inform(Owner, QStringLiteral("Установки протокола пока недоступны в этой версии программы"),
-                                 TMessageIcon::Information);
-};
+std::function<void(QWidget *, const std::string &)> TfGame::ProtocolSettingsHook = EditProtocolSettings;
 
 TfGame::TfGame(QWidget *Owner) : QMainWindow(Owner, Qt::Window)
 {
@@ -159,7 +165,11 @@ void TfGame::BuildWindow()
     auto *print = tools->addAction(QStringLiteral("Печатать протокол"));
     connect(settings, &QAction::triggered, this, [this] {
         TBusyScope busy(this);
-        ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
+        try {
+            ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
+        } catch (const std::exception &e) {
+            Failed(e);
+        }
     });
     connect(print, &QAction::triggered, this, [this] { MainForm().PrintProtocol(FLive->Game.R.Protocol.Get()); });
 
@@ -460,8 +470,13 @@ void TfGame::AddPlayer(TSide side)
     request.Filters = FLive->ApplyForTournamentID;
     request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
     TPickedPlayer picked;
-    if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+    try {
+        if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+            return;
+    } catch (const std::exception &e) {
+        Failed(e); // the application could not be read
         return;
+    }
     FLive->AddPlayer(side, picked);
     FRosters->Fill(FLive->Game.R);
 }
@@ -477,8 +492,13 @@ void TfGame::ReplacePlayer(TSide side, int index)
     request.Filters = FLive->ApplyForTournamentID;
     request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
     TPickedPlayer picked;
-    if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+    try {
+        if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+            return;
+    } catch (const std::exception &e) {
+        Failed(e);
         return;
+    }
     FLive->ReplacePlayer(side, static_cast<std::size_t>(index), picked);
     FRosters->Fill(FLive->Game.R);
 }
