@@ -124,8 +124,11 @@ TfTournament::~TfTournament()
     // A game started here is the editor's while it is open (so it can be used beside the modal
     // editor), but it must outlive it: the game goes on after the tournament is closed.
     for (const QPointer<QWidget> &game : FGames)
-        if (game && HasMainForm())
+        if (game && HasMainForm()) {
+            const bool visible = game->isVisible();
             game->setParent(MainForm().Window(), game->windowFlags());
+            game->setVisible(visible);
+        }
 }
 
 // ---- controls ----

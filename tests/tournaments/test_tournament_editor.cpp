@@ -3,6 +3,8 @@
 // protocol list (order, adding, deleting with the events removed first), "Игра" and copying.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "framework/QtListTargets.h"
 #include "framework/uSelectReference.h"
 #include "game/GameLogic.h"
+#include "game/uGame.h"
 #include "references/StatisticsPage.h"
 #include "tournaments/TournamentRecord.h"
 #include "tournaments/uApplyForTournament.h"
@@ -305,6 +308,30 @@ class TestTournamentEditor : public QObject
 
         Action(&editor, "print_protocol")->trigger();
         QCOMPARE(FKit->Main->Printed, QStringList{QString::fromStdString(protocol)});
+    }
+
+    void aGameStartedHereOutlivesTheEditor()
+    {
+        // The game file is written in the current folder.
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const std::string id = DemoTournament(*FKit);
+        QPointer<TfGame> game;
+        {
+            TfTournament editor(FKit->Main->Window(), id, "tournaments");
+            editor.show();
+            SelectRow(editor.ProtocolList(), 0);
+            Action(&editor, "game")->trigger();
+            game = editor.findChild<TfGame *>();
+            QVERIFY(game);
+            QVERIFY(game->isVisible());
+        }
+        QDir::setCurrent(previous);
+        QVERIFY2(game, "the game went with the tournament editor");
+        QCOMPARE(game->parentWidget(), FKit->Main->Window());
+        QVERIFY(game->isVisible());
+        delete game.data();
     }
 
     void statisticsPageOpensOnce()
