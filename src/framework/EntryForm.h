@@ -37,7 +37,9 @@
 //   if (editor->exec() == QDialog::Accepted) ... editor->JsonID() ...
 //
 // FillFormEntry calls InitEntryForm, loads the record (when an _ID was given) and only then starts
-// watching the bound controls, so the load never marks the window modified. A class derived from
+// watching the bound controls, so the load never marks the window modified. Handlers the window
+// connected to its controls itself keep running, the load included (Qt calls them before the
+// base's, in the order they were connected). A class derived from
 // a derived editor calls FillFormEntry in its own constructor instead; the base runs it once.
 //
 // Bindable controls (BindControl dispatches on the widget's class):

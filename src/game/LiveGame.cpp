@@ -2,6 +2,7 @@
 
 #include "framework/MemoryTargets.h"
 #include "game/EventRegistration.h"
+#include "game/GameFilePlatform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -212,8 +213,8 @@ std::vector<TExtraPenalty> ExtraPenalties(const TTeam &team)
         if (!d.Active)
             continue;
         const std::int64_t left = std::max<std::int64_t>(0, std::min<std::int64_t>(d.SecondsLeft, d.DeleteSeconds));
-        extra.push_back({i, d.TeamPenalty ? "КШ" : std::to_string(d.Player.Num),
-                         MinSec(static_cast<std::uint32_t>(left))});
+        extra.push_back(
+            {i, d.TeamPenalty ? "КШ" : std::to_string(d.Player.Num), MinSec(static_cast<std::uint32_t>(left))});
     }
     return extra;
 }
@@ -305,6 +306,13 @@ bool TLiveGame::Create(const std::string &TournamentID, const std::string &Proto
         R.period_index = PeriodCompleted;
         FHost.Inform(LiveGameText::AlreadyFinished);
         return false;
+    }
+
+    // A game file held open by a game still running stops the creation here, before the league's
+    // events of this protocol could be removed for a game that cannot start.
+    try {
+        TPlatformFile::Open(FileName, TPlatformFile::TMode::OpenExclusive);
+    } catch (const EGameFileMissing &) {
     }
 
     TMemoryPointerList events;

@@ -1,5 +1,6 @@
 #include "game/uGame.h"
 
+#include "framework/uSelectReference.h"
 #include "game/EventListView.h"
 #include "game/GameRosters.h"
 #include "game/GameUI.h"
@@ -7,6 +8,7 @@
 #include "game/uRegEvent.h"
 #include "game/uTimeCorrect.h"
 #include "protocols/uEventViewer.h"
+#include "protocols/uProtocolMini.h"
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
@@ -67,17 +69,20 @@ std::function<bool(QWidget *, const std::string &, std::uint32_t, std::uint32_t,
     };
 
 std::function<bool(QWidget *, const TPlayerPickRequest &, TPickedPlayer &)> TfGame::SelectPlayerHook =
-    [](QWidget *Owner, const TPlayerPickRequest &, TPickedPlayer &) {
-        MainForm().Messages().Inform(Owner, QStringLiteral("Выбор игрока из заявки пока недоступен в этой версии программы"),
-                                     TMessageIcon::Information);
-        return false;
+    [](QWidget *Owner, const TPlayerPickRequest &Request, TPickedPlayer &Chosen) {
+        TfSelectReference picker(Owner, Request.CollectionName, false, true, Request.Filters, Request.FilterDataMethod);
+        picker.setWindowTitle(Q(Request.Title));
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        const std::vector<TSelectedRow> rows = picker.Selected();
+        if (rows.empty())
+            return false;
+        // The row's key is the person, its caption the name, its first further column the number.
+        Chosen = {rows[0].ID, rows[0].Name, rows[0].Further.empty() ? std::string() : rows[0].Further[0]};
+        return true;
     };
 
-std::function<void(QWidget *, const std::string &)> TfGame::ProtocolSettingsHook = [](QWidget *Owner,
-                                                                                        const std::string &) {
-    MainForm().Messages().Inform(Owner, QStringLiteral("Установки протокола пока недоступны в этой версии программы"),
-                                 TMessageIcon::Information);
-};
+std::function<void(QWidget *, const std::string &)> TfGame::ProtocolSettingsHook = EditProtocolSettings;
 
 TfGame::TfGame(QWidget *Owner) : QMainWindow(Owner, Qt::Window)
 {
@@ -159,7 +164,11 @@ void TfGame::BuildWindow()
     auto *print = tools->addAction(QStringLiteral("Печатать протокол"));
     connect(settings, &QAction::triggered, this, [this] {
         TBusyScope busy(this);
-        ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
+        try {
+            ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
+        } catch (const std::exception &e) {
+            Failed(e);
+        }
     });
     connect(print, &QAction::triggered, this, [this] { MainForm().PrintProtocol(FLive->Game.R.Protocol.Get()); });
 
@@ -238,6 +247,9 @@ void TfGame::BuildWindow()
     FRules = new QPlainTextEdit(FTabs);
     FRules->setObjectName(QStringLiteral("memRules"));
     FRules->setReadOnly(true);
+    QFont rulesFont = FRules->font();
+    rulesFont.setPointSizeF(rulesFont.pointSizeF() * 1.3);
+    FRules->setFont(rulesFont);
     FRosters = new TGameRosters(FTabs);
     FRosters->setObjectName(QStringLiteral("tsRosters"));
     connect(FRosters, &TGameRosters::AddPlayerRequested, this, &TfGame::AddPlayer);
@@ -266,8 +278,8 @@ void TfGame::BuildWindow()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(FUndelivered, 1);
     bottom->addWidget(FRegister, 2);
-    auto *keys = new QLabel(QStringLiteral("Enter — событие;  Alt+1…6, Alt+0 — страница события;  Ctrl+T — время"),
-                            central);
+    auto *keys =
+        new QLabel(QStringLiteral("Enter — событие;  Alt+1…6, Alt+0 — страница события;  Ctrl+T — время"), central);
     keys->setStyleSheet(QStringLiteral("color: #505a66;"));
     keys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bottom->addWidget(keys, 1);
@@ -381,7 +393,7 @@ void TfGame::RegisterEvent(const QString &page)
         if (!FLive->BeforeRegistration())
             return;
         QPointer<TfRegEvents> dialog = new TfRegEvents(this, FLive->Game, *FLive->MainGameStream, *FLive->Events,
-                                                      FLive->Game.R.TotalGameTime, *Clock, FLive->NewGuid);
+                                                       FLive->Game.R.TotalGameTime, *Clock, FLive->NewGuid);
         dialog->StartUploadLast = [this] {
             FLive->MarkLastForUpload();
             FUploadLast->start();
@@ -458,10 +470,17 @@ void TfGame::AddPlayer(TSide side)
     TPlayerPickRequest request;
     request.Title = AddPlayerMenuCaption(FLive->Game.R, side);
     request.Filters = FLive->ApplyForTournamentID;
-    request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
+    request.FilterDataMethod = [this, side](const TJSON &row) {
+        return TeamFilterAccepts(row, FLive->Game.Team(side));
+    };
     TPickedPlayer picked;
-    if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+    try {
+        if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+            return;
+    } catch (const std::exception &e) {
+        Failed(e); // the application could not be read
         return;
+    }
     FLive->AddPlayer(side, picked);
     FRosters->Fill(FLive->Game.R);
 }
@@ -475,10 +494,17 @@ void TfGame::ReplacePlayer(TSide side, int index)
     TPlayerPickRequest request;
     request.Title = ReplacePlayerTitle(team.Players[index]);
     request.Filters = FLive->ApplyForTournamentID;
-    request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
+    request.FilterDataMethod = [this, side](const TJSON &row) {
+        return TeamFilterAccepts(row, FLive->Game.Team(side));
+    };
     TPickedPlayer picked;
-    if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+    try {
+        if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
+            return;
+    } catch (const std::exception &e) {
+        Failed(e);
         return;
+    }
     FLive->ReplacePlayer(side, static_cast<std::size_t>(index), picked);
     FRosters->Fill(FLive->Game.R);
 }

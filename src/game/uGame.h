@@ -53,10 +53,10 @@ class TfGame : public QMainWindow, private ILiveGameHost
     static std::function<bool(QWidget *Owner, const std::string &ProtocolID, std::uint32_t game_time,
                               std::uint32_t Score_a, std::uint32_t Score_b)>
         FinalProtocolHook;
-    // The record picker over the application's players; true with a row chosen.
+    // The record picker over the application's players (TfSelectReference); true with a row chosen.
     static std::function<bool(QWidget *Owner, const TPlayerPickRequest &Request, TPickedPlayer &Chosen)>
         SelectPlayerHook;
-    // "Установки протокола ...": the short protocol editor, modal.
+    // "Установки протокола ...": the short protocol editor, modal (EditProtocolSettings).
     static std::function<void(QWidget *Owner, const std::string &ProtocolID)> ProtocolSettingsHook;
     // The wall clock of the window and of its registration dialogs (tests set their own).
     static const IClock *Clock;

@@ -1,5 +1,7 @@
 #include "protocols/ProtocolRecord.h"
 
+#include <set>
+
 namespace protocol {
 
 void DefineColumns(TRosterGridModel &Grid)
@@ -63,6 +65,19 @@ const TApplicationPlayer *FindPlayer(const TApplicationPlayers &Players, const s
     return anyTeam;
 }
 
+TApplicationPlayers PlayersToAdd(const TRosterRows &Rows, const TApplicationPlayers &Chosen)
+{
+    std::set<std::string> listed;
+    for (const TRosterRow &row : Rows)
+        if (static_cast<int>(row.size()) > PlayerColumn && row[PlayerColumn].Record)
+            listed.insert(row[PlayerColumn].Record->ID());
+    TApplicationPlayers toAdd;
+    for (const TApplicationPlayer &player : Chosen)
+        if (!player.ID.empty() && listed.insert(player.ID).second)
+            toAdd.push_back(player);
+    return toAdd;
+}
+
 std::string ProtocolName(const std::string &TeamA, const std::string &TeamB)
 {
     return TeamA + " - " + TeamB;
@@ -83,8 +98,10 @@ std::string EntryTeam(const TJSON &Entry)
     return id ? JSONValueText(*id) : std::string();
 }
 
-std::string TeamProblem(const TJSON &Players, const TProtocolTeam &Team)
+std::string TeamProblem(const TJSON &Players, const TProtocolTeam &Team, bool TeamA)
 {
+    if (Team.ID.empty())
+        return TeamA ? NoTeamAText : NoTeamBText;
     int entries = 0;
     int captains = 0;
     int goalkeepers = 0;
@@ -111,8 +128,10 @@ std::string TeamProblem(const TJSON &Players, const TProtocolTeam &Team)
 
 std::string RosterCheckMessage(const TJSON &Players, const TProtocolTeam &TeamA, const TProtocolTeam &TeamB)
 {
-    std::string problem = TeamProblem(Players, TeamA);
-    return problem.empty() ? TeamProblem(Players, TeamB) : problem;
+    if (!TeamA.ID.empty() && TeamA.ID == TeamB.ID)
+        return SameTeamsText;
+    std::string problem = TeamProblem(Players, TeamA, true);
+    return problem.empty() ? TeamProblem(Players, TeamB, false) : problem;
 }
 
 std::string UnknownPlayerText(const std::string &Name, const std::string &TeamText)

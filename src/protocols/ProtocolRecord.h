@@ -133,6 +133,11 @@ std::vector<std::string> PlayerNames(const TApplicationPlayers &Players, const s
 const TApplicationPlayer *FindPlayer(const TApplicationPlayers &Players, const std::string &Name,
                                      const std::string &TeamID);
 
+// Of the players chosen in the picker for a line-up, those to append: each person once, in the order
+// chosen, none the line-up (Rows, the protocol's roster columns) already lists, none without an
+// identifier.
+TApplicationPlayers PlayersToAdd(const TRosterRows &Rows, const TApplicationPlayers &Chosen);
+
 // ---- saving ----
 
 // The protocol's "name": the two teams' texts joined by " - ".
@@ -147,12 +152,17 @@ struct TProtocolTeam
 // The checks of the line-ups, team A first, then team B, each: an entry at all, a captain, a
 // goalkeeper, one captain only. The message of the first failure, or "" when both pass. An entry
 // belongs to a team when its "team"._ID is the team's; several goalkeepers are allowed.
+// Before them: both teams chosen (a line-up of no team would be written with the team {"_ID": ""},
+// which the backend refuses) and two different teams (one team's entries would count for both).
 std::string RosterCheckMessage(const TJSON &Players, const TProtocolTeam &TeamA, const TProtocolTeam &TeamB);
 
 inline constexpr const char *NoPlayerText = "Нет игрока в команде ";
 inline constexpr const char *NoCaptainText = "Нет капитана в команде ";
 inline constexpr const char *NoGoalkeeperText = "Нет вратаря в команде ";
 inline constexpr const char *TwoCaptainsText = "Капитан должен быть один в команде ";
+inline constexpr const char *NoTeamAText = "Не выбрана команда А";
+inline constexpr const char *NoTeamBText = "Не выбрана команда Б";
+inline constexpr const char *SameTeamsText = "Команды А и Б совпадают: выберите две разные команды";
 
 // A roster row whose player is not one of the application's (a typed name that matched nobody, or
 // no name at all) would be written as {"_ID": ""}: the backend refuses such a reference, so the

@@ -6,4 +6,7 @@ target_sources(hockeys_core PRIVATE
 target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/uProtocolMini.cpp)
 target_sources(hockeys_app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/uFinalProtocol.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/uFinalProtocol.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uProtocol.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uProtocolForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uProtocolOpen.cpp)

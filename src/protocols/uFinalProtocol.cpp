@@ -302,9 +302,8 @@ void TfFinalProtocol::AskMarkForAll()
 
 void TfFinalProtocol::Button1Click()
 {
-    // A mark still being typed counts: the cell editor commits as it loses the focus.
-    if (FGrid->IsEditing() && SaveButton())
-        SaveButton()->setFocus();
+    // A mark still being typed counts.
+    FGrid->FinishEditing();
     TKestalArray teams;
     try {
         RosterToJSON(FTeams, *FGrid, teams, FPlayers);

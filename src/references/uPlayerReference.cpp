@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -152,9 +153,28 @@ TPlayerReference::TPlayerReference(QWidget *Owner, const std::string &ID, const 
     setTabOrder(FJudgeCategory, FCity);
     setTabOrder(FCity, FOpenPicture);
 
+    // Tab leaves the date for the next field instead of walking through its day, month and year.
+    FBirthday->installEventFilter(this);
+
     FillFormEntry();
     CheckBox3Click();
     FFirstName->setFocus();
+}
+
+bool TPlayerReference::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == FBirthday && Event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(Event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            FIsPlayer->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab) {
+            FSurName->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return TEntryForm::eventFilter(Watched, Event);
 }
 
 void TPlayerReference::InitEntryForm(bool IsNew, std::string &CollectionName, TFormDefinitions &FormDefinitions)

@@ -42,6 +42,7 @@ class TPlayerReference : public TEntryForm
     void InitEntryForm(bool IsNew, std::string &CollectionName, TFormDefinitions &FormDefinitions) override;
     void Button1Click() override;
     void showEvent(QShowEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
   private:
     void NameChange();

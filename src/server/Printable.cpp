@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <tuple>
 #include <map>
+#include <tuple>
 
 #include "server/EventText.h"
 #include "server/ListQuery.h"
@@ -157,8 +157,8 @@ std::string WithoutNumber(const std::string &wording)
 std::string EventKind(const std::string &type)
 {
     static const std::map<std::string, std::string> kinds = {
-        {"0.", "Игра"},           {"1.", "Гол"},           {"2.", "Штраф"},       {"3.", "Игровое событие"},
-        {"4.", "Время"},          {"5.", "Замена вратаря"}, {"6.", "12-метровый"},
+        {"0.", "Игра"},           {"1.", "Гол"},         {"2.", "Штраф"}, {"3.", "Игровое событие"}, {"4.", "Время"},
+        {"5.", "Замена вратаря"}, {"6.", "12-метровый"},
     };
     const auto it = kinds.find(type.substr(0, 2));
     return it != kinds.end() ? it->second : WithoutNumber(type);
@@ -290,11 +290,11 @@ void AddPrintExtras(json &out, Database &db, const json &protocol, const std::st
             out[prefix + "_num"] = ShirtNumber(protocol, player, side == "a" ? sides.teamA : sides.teamB);
             out[prefix + "_player"] = PersonName(e, "player", names);
             out[prefix + "_card"] = card;
-            out[prefix + "_duration"] = seconds >= 0                    ? MinSec(seconds)
+            out[prefix + "_duration"] = seconds >= 0                 ? MinSec(seconds)
                                         : card == "Красная карточка" ? "до конца матча"
-                                                                        : "предупреждение";
-            out[prefix + "_reason"] = (e.value("team_penalty", false) ? "Командный штраф. " : "") +
-                                      WithoutNumber(Text(e, "form"));
+                                                                     : "предупреждение";
+            out[prefix + "_reason"] =
+                (e.value("team_penalty", false) ? "Командный штраф. " : "") + WithoutNumber(Text(e, "form"));
             if (seconds > 0 && !side.empty())
                 penaltySeconds[side == "a" ? 0 : 1] += seconds;
         }

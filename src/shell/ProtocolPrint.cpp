@@ -27,10 +27,10 @@ TReportDataset &LastPrinted()
 // "Протокол 1 Полярная звезда - Ангара": a file name on every system.
 QString FileStem(const TReportDataset &Data)
 {
-    QString stem = QStringLiteral("Протокол %1 %2")
-                       .arg(QString::fromStdString(Data.Value("protocol_num")),
-                            QString::fromStdString(Data.Value("game_name")))
-                       .simplified();
+    QString stem =
+        QStringLiteral("Протокол %1 %2")
+            .arg(QString::fromStdString(Data.Value("protocol_num")), QString::fromStdString(Data.Value("game_name")))
+            .simplified();
     for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
         stem.replace(c, QLatin1Char('_'));
     return stem;
@@ -59,9 +59,9 @@ bool PrintProtocolTo(THttpClient &Http, const std::string &ID, QWidget *Parent, 
         Why = QString::fromStdString(why);
         return false;
     }
-    const QString title = QStringLiteral("Протокол № %1: %2")
-                              .arg(QString::fromStdString(data.Value("protocol_num")),
-                                   QString::fromStdString(data.Value("game_name")));
+    const QString title =
+        QStringLiteral("Протокол № %1: %2")
+            .arg(QString::fromStdString(data.Value("protocol_num")), QString::fromStdString(data.Value("game_name")));
     try {
         ShowReportPreview(Parent, QString::fromStdString(html), title, FileStem(data));
     } catch (const std::exception &e) {

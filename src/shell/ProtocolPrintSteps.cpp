@@ -64,8 +64,7 @@ std::string TemplateOpenFailure(const TTemplateSource &Source)
     return "Не удалось прочитать шаблон протокола " + Source.Path + ".";
 }
 
-bool FetchPrintableProtocol(THttpClient &Http, const std::string &ProtocolID, TReportDataset &Dataset,
-                            std::string &Why)
+bool FetchPrintableProtocol(THttpClient &Http, const std::string &ProtocolID, TReportDataset &Dataset, std::string &Why)
 {
     Dataset.Clear();
     Why.clear();

@@ -201,10 +201,9 @@ bool TfReportDesigner::Save()
     if (file.open(QIODevice::WriteOnly) && file.write(source.data(), static_cast<qint64>(source.size())) >= 0 &&
         file.commit())
         return true;
-    MainForm().Messages().Inform(this,
-                                 QStringLiteral("Шаблон не сохранён в %1: %2")
-                                     .arg(QDir::toNativeSeparators(FPath), file.errorString()),
-                                 TMessageIcon::Warning);
+    MainForm().Messages().Inform(
+        this, QStringLiteral("Шаблон не сохранён в %1: %2").arg(QDir::toNativeSeparators(FPath), file.errorString()),
+        TMessageIcon::Warning);
     return false;
 }
 
@@ -218,8 +217,7 @@ void TfReportDesigner::accept()
 
 void TfReportDesigner::reject()
 {
-    if (FModified &&
-        !MainForm().Messages().Ask(this, QStringLiteral("Шаблон изменён. Закрыть без сохранения?")))
+    if (FModified && !MainForm().Messages().Ask(this, QStringLiteral("Шаблон изменён. Закрыть без сохранения?")))
         return;
     QDialog::reject();
 }

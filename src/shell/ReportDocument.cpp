@@ -7,12 +7,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
-#include <QPainter>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
-#include <QTextFrame>
 
 namespace {
 
@@ -23,8 +22,8 @@ constexpr qreal LayoutDpi = 96.0;
 
 QFont ReportFont()
 {
-    for (const QString &family : {QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"),
-                                  QStringLiteral("Liberation Sans")})
+    for (const QString &family :
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")})
         if (QFontDatabase::hasFamily(family))
             return QFont(family, 9);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -59,8 +58,8 @@ std::unique_ptr<QTextDocument> MakeDocument(const QString &Html)
 struct TPageGeometry
 {
     qreal ScaleX = 1, ScaleY = 1;
-    QSizeF Body;       // the text's part of a page, in layout units
-    qreal Footer = 0;  // the line under it for the page number
+    QSizeF Body;      // the text's part of a page, in layout units
+    qreal Footer = 0; // the line under it for the page number
     QFont FooterFont;
 };
 

@@ -40,7 +40,8 @@ bool IsBlank(char C)
     return C == ' ' || C == '\t' || C == '\r' || C == '\n';
 }
 
-// "#repeat  name" → "name" when Tag is that command followed by blanks; nullptr-like empty otherwise.
+// Whether Tag is the command Word, alone or followed by blanks and an argument ("#repeat  n" gives
+// "n"); "#repeats" is not "#repeat".
 bool Command(const std::string &Tag, const std::string &Word, std::string &Argument)
 {
     if (Tag.compare(0, Word.size(), Word) != 0)
@@ -69,9 +70,8 @@ std::string Numbered(const std::string &Name, int Number)
 int RepeatCount(const std::string &Value)
 {
     const std::string text = Trim(Value);
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     return std::min(std::stoi(text), TReportTemplate::MaxRepeat);
 }
@@ -81,7 +81,10 @@ int RepeatCount(const std::string &Value)
 // How a block's opening tag reads in a message: "{{#repeat events_count}}", "{{#if !completed}}".
 std::string TReportTemplate::BlockTag(const TNode &Block)
 {
-    return std::string("{{") + (Block.Kind == TNode::nkRepeat ? "#repeat " : Block.Negated ? "#if !" : "#if ") +
+    return std::string("{{") +
+           (Block.Kind == TNode::nkRepeat ? "#repeat "
+            : Block.Negated               ? "#if !"
+                                          : "#if ") +
            Block.Text + "}}";
 }
 

@@ -30,7 +30,7 @@ class EReportTemplateError : public std::runtime_error
 {
   public:
     EReportTemplateError(int Line, const std::string &Problem);
-    int Line;           // 1-based line of the template where the problem starts
+    int Line;            // 1-based line of the template where the problem starts
     std::string Problem; // the problem without the line, in Russian
 };
 

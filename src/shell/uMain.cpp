@@ -27,6 +27,8 @@
 #include "framework/uSettings.h"
 #include "game/uGame.h"
 #include "protocols/uProtocolMini.h"
+#include "references/ReferenceEditors.h"
+#include "tournaments/uTournament.h"
 #include "shell/ErrorDisplay.h"
 #include "shell/FontChoice.h"
 #include "shell/MainNavigation.h"
@@ -225,6 +227,7 @@ void TfMain::DefineTournaments()
     FTournamentsRec = std::make_unique<TEntryRecordClass>(true);
     FTournamentsRec->SetCollectionName("tournaments");
     FTournamentsRec->SetDescription("Турниры");
+    FTournamentsRec->EntryClass = TournamentEditorClass();
     TColumnList &columns = *FTournamentsRec->Columns;
     columns.AddField("_ID");
     columns.AddColumn(MakeColumn("name", {}, 0, taLeftJustify, {}, true));
@@ -246,19 +249,22 @@ void TfMain::DefineReferences()
     persons->AddColumn(MakeColumn("is_trainer", "Тренер", 60, taCenter, "PrettyBool"));
     persons->AddColumn(MakeColumn("is_judge", "Судья", 60, taCenter, "PrettyBool"));
     AddReference("persons", "Люди",
-                 "Справочник всех списков людей (игроков, трейнеров, ...), задействованных в играх", nullptr, persons);
+                 "Справочник всех списков людей (игроков, трейнеров, ...), задействованных в играх",
+                 ReferenceEditorClass("persons"), persons);
 
     auto teams = std::make_shared<TColumnList>();
     teams->AddField("_ID");
     teams->AddColumn(MakeColumn("name", "Команда", 250, taLeftJustify));
     teams->AddColumn(MakeColumn("city", "Город", 150, taLeftJustify));
-    AddReference("teams", "Списки команд", "Команды, принимающие участие в играх", nullptr, teams);
+    AddReference("teams", "Списки команд", "Команды, принимающие участие в играх", ReferenceEditorClass("teams"),
+                 teams);
 
-    AddReference("weathers", "Погодные условия", "Все возможные погодные условия во время игр", nullptr,
-                 FOneFieldColumns);
-    AddReference("stadiums", "Стадионы", "Все стадионы", nullptr, FOneFieldColumns);
-    AddReference("competition_types", "Виды соревнований", "Виды соревнований", nullptr, FOneFieldColumns);
-    AddReference("seasons", "Сезоны", "Сезоны", nullptr, FOneFieldColumns);
+    AddReference("weathers", "Погодные условия", "Все возможные погодные условия во время игр",
+                 ReferenceEditorClass("weathers"), FOneFieldColumns);
+    AddReference("stadiums", "Стадионы", "Все стадионы", ReferenceEditorClass("stadiums"), FOneFieldColumns);
+    AddReference("competition_types", "Виды соревнований", "Виды соревнований",
+                 ReferenceEditorClass("competition_types"), FOneFieldColumns);
+    AddReference("seasons", "Сезоны", "Сезоны", ReferenceEditorClass("seasons"), FOneFieldColumns);
 }
 
 void TfMain::AddReference(const std::string &CollectionName, const std::string &Caption,

@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <optional>
+#include <QTreeWidget>
+
 #include "backend/kestalAPI.h"
 #include "framework/EntryForm.h"
 #include "framework/MemoryTargets.h"
@@ -14,6 +17,8 @@
 #include "shell/PageWidgets.h"
 #include "shell/uMain.h"
 #include "protocols/uEventViewer.h"
+#include "tournaments/uApplyForTournament.h"
+#include "tournaments/uTournament.h"
 #include "shell/uRecentGamesPage.h"
 #include "shell/uReferenceListPage.h"
 #include "shell/uReferencesPage.h"
@@ -137,10 +142,15 @@ bool TfMain::AddToReference(QTreeWidget *Target, QWidget *Owner, QTreeWidget *Fu
     QTreeWidgetItem *node = FTree->currentItem();
     if (descriptor == FTournamentsRec.get() && node && node->parent() &&
         FTree->indexOfTopLevelItem(node->parent()) == nodeTournaments)
-        if (const TEntryKey *season = EntryKeyOf(node))
-            for (const TFormDefinition &binding : editor->JsonDef())
-                if (binding.Name == "season" && binding.Object)
-                    binding.Object->SetFromJSON(TJSON{{"_ID", season->ID()}, {"name", node->text(0).toStdString()}});
+        if (const TEntryKey *season = EntryKeyOf(node)) {
+            const std::string name = node->text(0).toStdString();
+            if (auto *tournament = dynamic_cast<TfTournament *>(editor.get()))
+                tournament->SetSeason(season->ID(), name);
+            else // another editor of tournaments: its "season" binding takes the link
+                for (const TFormDefinition &binding : editor->JsonDef())
+                    if (binding.Name == "season" && binding.Object)
+                        binding.Object->SetFromJSON(TJSON{{"_ID", season->ID()}, {"name", name}});
+        }
 
     if (editor->exec() != QDialog::Accepted)
         return false;
@@ -250,10 +260,20 @@ void TfMain::OpenApplication(QTreeWidgetItem *Row)
     TMemoryPointerList applications;
     RequestList(*FHttp, applications, "applies-for-tournament", 1, "_ID", "tournament=" + tournament->ID());
     if (!applications.Keys.empty()) {
-        Messages().Inform(this, QStringLiteral("Редактор заявки на турнир пока не подключён к программе."));
+        TfApplyForTournament editor(this, applications.Keys.front()->ID(), "applies-for-tournament");
+        editor.exec();
         return;
     }
     if (!Messages().Ask(this, QStringLiteral("Заявки на турнир не существует. Создать ?")))
         return;
-    Messages().Inform(this, QStringLiteral("Редактор заявки на турнир пока не подключён к программе."));
+    const std::string id = tournament->ID();
+    auto *row = dynamic_cast<TKeyedTreeItem *>(Row);
+    std::optional<TQtListRow> place;
+    if (row)
+        place.emplace(row); // tells afterwards whether the row is still in its list
+    TfApplyForTournament editor(this, {}, "applies-for-tournament");
+    editor.SetTournament(id, Row->text(0).toStdString());
+    // The list shows whether a tournament has its application.
+    if (editor.exec() == QDialog::Accepted && place && !place->IsGone())
+        RefreshRow(row, *FTournamentsRec, id);
 }

@@ -86,9 +86,10 @@ void WhenModal(std::function<void(T *)> Act, int Timeout = 15000)
             timer->deleteLater();
             QPointer<T> guard(window);
             Act(window);
-            // A check that failed inside Act must not leave the test waiting on an open window.
+            // A check that failed inside Act must not leave the test waiting on an open window:
+            // hidden, a modal dialog's wait ends, whatever its close question would answer.
             if (guard && guard->isVisible())
-                guard->close();
+                guard->hide();
             return;
         }
         *waited += 20;

@@ -1,9 +1,8 @@
-// The main window's record actions against the real league server: adding, editing (under an
-// active search, with the twin in the full list) and copying records through a collection's
-// editor, the season preset of a new tournament, and the application question. The editor is a
-// small one of the test's own on the program's editor base: what is tested here is the pages.
+// The main window's record actions against the real league server and the program's own editors:
+// adding, editing (under an active search, with the twin in the full list) and copying records,
+// the season preset of a new tournament, and the application of a tournament.
 
-#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "ShellTestKit.h"
 #include "framework/EntryForm.h"
@@ -22,6 +20,9 @@
 #include "shell/Application.h"
 #include "shell/ListViewEx.h"
 #include "shell/uMain.h"
+#include "references/uSingleEntryReference.h"
+#include "tournaments/uApplyForTournament.h"
+#include "tournaments/uTournament.h"
 
 namespace {
 
@@ -34,54 +35,6 @@ QString Q(const TJSON &Value)
 {
     return Q(JSONValueText(Value));
 }
-
-// Edits "name"; for tournaments also the members the tournaments list shows.
-class TfTestEditor : public TEntryForm
-{
-    Q_OBJECT
-
-  public:
-    TfTestEditor(QWidget *Owner, const std::string &ID, const std::string &CollectionName)
-        : TEntryForm(Owner, ID, CollectionName)
-    {
-        auto *layout = new QVBoxLayout(this);
-        auto field = [&](const char *Name) {
-            auto *edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(Name));
-            layout->addWidget(edit);
-            return edit;
-        };
-        FName = field("name");
-        if (CollectionName == "tournaments") {
-            FBegin = field("begin_date");
-            FEnd = field("end_date");
-            FLeague = field("play_league");
-            FApplied = new QCheckBox(this);
-            layout->addWidget(FApplied);
-            FSeason = field("season");
-            AttachLinkReference(FSeason, "seasons", {});
-        }
-        layout->addWidget(CreateButtonBar());
-        FillFormEntry();
-    }
-
-  protected:
-    void InitEntryForm(bool, std::string &, TFormDefinitions &Defs) override
-    {
-        BindControl(Defs, "name", FName);
-        if (FSeason) {
-            BindControl(Defs, "begin_date", FBegin);
-            BindControl(Defs, "end_date", FEnd);
-            BindControl(Defs, "play_league", FLeague);
-            BindControl(Defs, "has_apply_for_tournament", FApplied);
-            BindControl(Defs, "season", FSeason);
-        }
-    }
-
-  private:
-    QLineEdit *FName = nullptr, *FBegin = nullptr, *FEnd = nullptr, *FLeague = nullptr, *FSeason = nullptr;
-    QCheckBox *FApplied = nullptr;
-};
 
 QLineEdit *Field(QWidget *Editor, const char *Name)
 {
@@ -106,14 +59,11 @@ struct TMainUnderTest
     TScriptedMessages *Messages = nullptr;
     std::unique_ptr<TfMain> Window;
 
-    explicit TMainUnderTest(bool Editors = true)
+    TMainUnderTest()
     {
         auto messages = std::make_unique<TScriptedMessages>();
         Messages = messages.get();
         Window = std::make_unique<TfMain>(std::move(messages));
-        if (Editors)
-            for (const char *collection : {"stadiums", "tournaments"})
-                Window->SetEditorClass(collection, EditorClass<TfTestEditor>());
         Window->show();
         QApplication::setActiveWindow(Window.get());
         QTest::qWait(50); // the first show's load of the recent games
@@ -173,7 +123,7 @@ class TestMainRecords : public QObject
         auto *edit = main.Find<QPushButton>("editRecord");
         QVERIFY(edit->isEnabled());
 
-        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+        WhenModal<TSingleEntryReference>([&](TSingleEntryReference *editor) {
             QVERIFY(!visible->isEnabled()); // the list holds still while its row is edited
             QCOMPARE(Field(editor, "name")->text(), QStringLiteral("Дворец спорта"));
             Field(editor, "name")->setText(QStringLiteral("Дворец спорта «Арена»"));
@@ -259,7 +209,7 @@ class TestMainRecords : public QObject
         list->topLevelItem(0)->setSelected(true);
         QVERIFY(copy->isEnabled());
 
-        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+        WhenModal<TfTournament>([&](TfTournament *editor) {
             QCOMPARE(Field(editor, "name")->text(), Q(before["name"])); // the copied record's data
             QCOMPARE(Field(editor, "season")->text(), Q(before["season"]["name"]));
             Field(editor, "name")->setText(QStringLiteral("Кубок России 2027"));
@@ -273,7 +223,9 @@ class TestMainRecords : public QObject
         QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem *>{row});
         const std::string made = EntryKeyOf(row)->ID();
         QVERIFY(made != original);
-        QCOMPARE(Q(league.Get("tournaments", made)["play_league"]), Q(before["play_league"]));
+        const TJSON copied = league.Get("tournaments", made);
+        QCOMPARE(Q(copied["play_league"]), Q(before["play_league"]));
+        QCOMPARE(Q(copied["period_1_dur"]), Q(before["period_1_dur"])); // the rules came along
         QVERIFY(league.Get("tournaments", original) == before);
     }
 
@@ -291,23 +243,24 @@ class TestMainRecords : public QObject
         auto *list = main.Find<TListViewEx>("tournaments");
         auto *add = main.Find<QPushButton>("addTournament");
 
-        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+        WhenModal<TfTournament>([&](TfTournament *editor) {
             QCOMPARE(Field(editor, "season")->text(), QStringLiteral("2025/2026"));
             QCOMPARE(Q(LinkOfEdit(Field(editor, "season"))->ID()), Q(EntryKeyOf(node->child(0))->ID()));
             Field(editor, "name")->setText(QStringLiteral("Кубок области"));
-            Field(editor, "begin_date")->setText(QStringLiteral("2025-11-01"));
-            Field(editor, "end_date")->setText(QStringLiteral("2026-02-01"));
+            editor->findChild<QComboBox *>(QStringLiteral("period_cnt"))->setCurrentIndex(1);
             Save(editor);
         });
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_COMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Кубок области"));
         QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("2025/2026"));
-        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("01.11.2025"));
+        const TJSON made = league.Get("tournaments", EntryKeyOf(list->topLevelItem(0))->ID());
+        QCOMPARE(Q(made["season"]["_ID"]), Q(EntryKeyOf(node->child(0))->ID()));
 
         // With "Турниры" itself selected no season is preset.
         main.Tree()->setCurrentItem(node);
         QString season = QStringLiteral("not asked");
-        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+        WhenModal<TfTournament>([&](TfTournament *editor) {
             season = Field(editor, "season")->text();
             editor->reject();
         });
@@ -315,7 +268,7 @@ class TestMainRecords : public QObject
         QCOMPARE(season, QString());
     }
 
-    void theApplicationIsAskedForBeforeOneIsCreated()
+    void theApplicationIsOpenedOrAskedForBeforeOneIsCreated()
     {
         hockeys::test::ServerProcess server({.demo = true});
         TLeague league(server.baseUrl());
@@ -327,27 +280,46 @@ class TestMainRecords : public QObject
         QTRY_COMPARE(list->topLevelItemCount(), 2);
         auto *application = main.Find<QPushButton>("applyForTournament");
         QTreeWidgetItem *without = list->findItems(QStringLiteral("Без заявки"), Qt::MatchExactly).value(0);
+        QTreeWidgetItem *with = list->topLevelItem(0) == without ? list->topLevelItem(1) : list->topLevelItem(0);
         QVERIFY(without);
+        QVERIFY(main.Find<QPushButton>("deleteTournament")->isHidden());
+
+        // No application: asked first; No opens nothing.
         without->setSelected(true);
         main.Messages->Answers = {false};
         QTest::mouseClick(application, Qt::LeftButton);
         QCOMPARE(main.Messages->Questions, QStringList{QStringLiteral("Заявки на турнир не существует. Создать ?")});
-        QCOMPARE(main.Messages->Shown.size(), 1); // No: nothing else happens
-
-        // The demo tournament has its application: no question.
-        list->clearSelection();
-        list->topLevelItem(0) == without ? list->topLevelItem(1)->setSelected(true)
-                                         : list->topLevelItem(0)->setSelected(true);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Yes opens a new application for that tournament.
+        QString tournament;
+        WhenModal<TfApplyForTournament>([&](TfApplyForTournament *editor) {
+            tournament = Field(editor, "tournament")->text();
+            editor->reject();
+        });
+        main.Messages->Answers = {true};
         QTest::mouseClick(application, Qt::LeftButton);
-        QCOMPARE(main.Messages->Questions.size(), 1);
-        QVERIFY(main.Find<QPushButton>("deleteTournament")->isHidden());
+        QCOMPARE(tournament, QStringLiteral("Без заявки"));
+
+        // The demo tournament has its application: it opens at once, no question.
+        list->clearSelection();
+        with->setSelected(true);
+        std::string opened;
+        WhenModal<TfApplyForTournament>([&](TfApplyForTournament *editor) {
+            opened = editor->JsonID();
+            editor->reject();
+        });
+        QTest::mouseClick(application, Qt::LeftButton);
+        QVERIFY(!opened.empty());
+        QCOMPARE(Q(league.Get("applies-for-tournament", opened)["tournament"]["_ID"]), Q(EntryKeyOf(with)->ID()));
+        QCOMPARE(main.Messages->Questions.size(), 2);
     }
 
     void aCollectionWithoutAnEditorSaysSo()
     {
         hockeys::test::ServerProcess server({.demo = true});
         SetBackend(server.baseUrl());
-        TMainUnderTest main(false);
+        TMainUnderTest main;
+        main.Window->SetEditorClass("stadiums", nullptr);
         main.OpenCollection(TileStadiums);
         auto *visible = main.Find<TListViewEx>("referenceList");
         QTRY_COMPARE(visible->topLevelItemCount(), 4);

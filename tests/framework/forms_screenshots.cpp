@@ -81,7 +81,12 @@ int main(int argc, char *argv[])
         Shoot(&editor, QStringLiteral("probe_editor"));
         editor.Name->setText(editor.Name->text() + QStringLiteral(" (правка)"));
         Shoot(&editor, QStringLiteral("probe_editor_modified"));
-        main.Scripted->Answers = {true};
+        // The busy strip, caught while the save waits for the server.
+        QTimer::singleShot(0, &editor, [&editor] {
+            editor.grab().save(GOut + QStringLiteral("/probe_editor_saving.png"));
+            std::cout << (GOut + QStringLiteral("/probe_editor_saving.png")).toStdString() << "\n";
+        });
+        editor.PutEntry();
     }
     {
         TfProbe editor(nullptr, "no-such-record", "tournaments");

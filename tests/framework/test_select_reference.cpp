@@ -199,6 +199,17 @@ class TestSelectReference : public QObject
         QCOMPARE(VisibleIDs(picker).size(), teams.size());
         TypeText(picker.SearchEdit(), QStringLiteral("ъъъ"));
         QCOMPARE(picker.ListView()->topLevelItemCount(), 0);
+
+        // Typing and Enter choose the first row found; Escape would have cancelled.
+        picker.SearchEdit()->clear();
+        TypeText(picker.SearchEdit(), name.toLower());
+        QTest::keyClick(picker.SearchEdit(), Qt::Key_Return);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(SelectedIDs(picker), std::vector<std::string>{teams[1].ID});
+        picker.show();
+        QTest::keyClick(picker.SearchEdit(), Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.result(), int(QDialog::Rejected));
     }
 
     void singleChoiceMarksOneRowAndDoubleClickChooses()

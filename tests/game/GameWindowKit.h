@@ -139,18 +139,16 @@ struct TGameWindowKit
     {
         Activate();
         bool ran = false;
-        QTimer::singleShot(0, Game, [&] {
-            if (TfRegEvents *d = Dialog()) {
+        WhenModal(
+            [&](QWidget *d) {
                 // The page's first control takes the focus once the dialog is up.
-                QTRY_VERIFY(d->isActiveWindow() && QApplication::focusWidget() &&
-                            QApplication::focusWidget()->window() == d);
-                ran = true;
-                keys(d);
-            }
-            if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                left->reject();
-        });
-        QTest::keyClick(Game, static_cast<Qt::Key>(open), mods);
+                QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == d);
+                if (auto *dialog = qobject_cast<TfRegEvents *>(d)) {
+                    ran = true;
+                    keys(dialog);
+                }
+            },
+            [&] { QTest::keyClick(Game, static_cast<Qt::Key>(open), mods); });
         QVERIFY2(ran, "the registration dialog did not open");
     }
 
@@ -166,17 +164,34 @@ struct TGameWindowKit
     static void Modal(const std::function<void()> &open, const std::function<void(QWidget *)> &keys)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *d = QApplication::activeModalWidget()) {
-                QTRY_VERIFY(d->isActiveWindow());
+        WhenModal(
+            [&](QWidget *d) {
                 ran = true;
                 keys(d);
-            }
+            },
+            open);
+        QVERIFY2(ran, "no dialog opened");
+    }
+
+    // Runs `keys` once a modal dialog is up and active; `open` is what brings it up. The dialog may
+    // do its own work first (a picker reads its rows, its requests turning the event loop), so the
+    // kit looks for it until `open` returns rather than once.
+    static void WhenModal(const std::function<void(QWidget *)> &keys, const std::function<void()> &open)
+    {
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!d || !d->isVisible() || !d->isActiveWindow())
+                return;
+            poll.stop();
+            keys(d);
             if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 left->reject();
         });
+        poll.start();
         open();
-        QVERIFY2(ran, "no dialog opened");
+        poll.stop();
     }
 
     // Sets the game clock through the clock's correction dialog (Ctrl+T), as the secretary does.

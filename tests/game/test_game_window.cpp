@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include "framework/uSelectReference.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ struct TPicker
     TPlayerPickRequest Asked;
     TPickedPlayer Answer;
     int Calls = 0;
+    decltype(TfGame::SelectPlayerHook) Previous = TfGame::SelectPlayerHook;
+    ~TPicker() { TfGame::SelectPlayerHook = Previous; }
     TPicker()
     {
         TfGame::SelectPlayerHook = [this](QWidget *, const TPlayerPickRequest &request, TPickedPlayer &chosen) {
@@ -63,6 +68,7 @@ class TestGameWindow : public QObject
     void noWindowOpensForACompletedGameOrAFileThatCannotBeRead();
     void theWindowIsSetUpFromTheGame();
     void playersAreAddedAndReplacedThroughThePicker();
+    void thePickerOffersTheApplicationsPlayersNotYetPlaying();
     void theEventListViewsAndRemovesEvents();
     void theClockOpensItsCorrectionWhileItShowsATime();
     void finishingFromTheButtonAndFromClosing();
@@ -90,9 +96,9 @@ void TestGameWindow::theWindowIsSetUpFromTheGame()
     TfGame *game = kit.Create();
     QVERIFY(game);
     const TGameRecord &r = kit.R();
-    QCOMPARE(game->windowTitle(), QStringLiteral("Игра %1 - %2")
-                                      .arg(QString::fromStdString(r.Team_a.Name.Get()),
-                                           QString::fromStdString(r.Team_b.Name.Get())));
+    QCOMPARE(game->windowTitle(),
+             QStringLiteral("Игра %1 - %2")
+                 .arg(QString::fromStdString(r.Team_a.Name.Get()), QString::fromStdString(r.Team_b.Name.Get())));
     QCOMPARE(game->findChild<QPlainTextEdit *>(QStringLiteral("memRules"))->toPlainText(),
              QString::fromStdString(RulesSummaryText(r.Rules)));
     QVERIFY(!kit.Live().ApplyForTournamentID.empty());
@@ -180,6 +186,39 @@ void TestGameWindow::playersAreAddedAndReplacedThroughThePicker()
     emit rosters->AddPlayerRequested(sideA);
     QCOMPARE(picker.Calls, calls);
     QCOMPARE(kit.Main.Scripted->Shown.last(), QStringLiteral("Максимальное количество игроков в команде"));
+}
+
+void TestGameWindow::thePickerOffersTheApplicationsPlayersNotYetPlaying()
+{
+    TGameWindowKit kit;
+    TfGame *game = kit.Create();
+    QVERIFY(game);
+    auto *rosters = game->findChild<TGameRosters *>();
+    const std::uint32_t before = kit.R().Team_b.PlayersCount;
+    QStringList offered;
+    TGameWindowKit::Modal([&] { emit rosters->AddPlayerRequested(sideB); },
+                          [&](QWidget *d) {
+                              auto *picker = qobject_cast<TfSelectReference *>(d);
+                              QVERIFY(picker);
+                              QCOMPARE(picker->windowTitle(),
+                                       QString::fromStdString(AddPlayerMenuCaption(kit.R(), sideB)));
+                              QTreeWidget *list = picker->ListView();
+                              for (int i = 0; i < list->topLevelItemCount(); ++i)
+                                  offered << list->topLevelItem(i)->text(0);
+                              QVERIFY(list->topLevelItemCount() > 0);
+                              list->setCurrentItem(list->topLevelItem(0));
+                              list->topLevelItem(0)->setSelected(true);
+                              TGameWindowKit::Key(Qt::Key_Return);
+                          });
+    // 18 in the application, 14 of them in the protocol: the other four are offered.
+    QCOMPARE(offered.size(), 4);
+    const TTeam &b = kit.R().Team_b;
+    QCOMPARE(b.PlayersCount, before + 1);
+    const TPlayer &added = b.Players[before];
+    QCOMPARE(QString::fromStdString(added.Name.Get()), offered.first());
+    QVERIFY(added.Num > 0);
+    for (std::uint32_t i = 0; i < before; ++i)
+        QVERIFY(b.Players[i].ID.Get() != added.ID.Get());
 }
 
 void TestGameWindow::theEventListViewsAndRemovesEvents()

@@ -13,3 +13,8 @@ hockeys_add_test(NAME test_final_protocol LABEL window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_final_protocol.cpp ${CMAKE_CURRENT_LIST_DIR}/ProtocolTestKit.h
   LIBS hockeys_app)
 add_dependencies(test_final_protocol hockeys-server)
+
+hockeys_add_test(NAME test_protocol_editor LABEL window
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_protocol_editor.cpp ${CMAKE_CURRENT_LIST_DIR}/ProtocolTestKit.h
+  LIBS hockeys_app)
+add_dependencies(test_protocol_editor hockeys-server)

@@ -69,6 +69,12 @@ TEST(ProtocolRosterChecks, FirstFailureInOrderTeamAFirst)
     };
     for (const TCase &c : cases)
         EXPECT_EQ(RosterCheckMessage(c.Players, TeamA, TeamB), c.Expected) << c.Name;
+
+    // A team never chosen, or one team chosen twice: its line-up belongs to no team of its own.
+    const TJSON ofNoTeam = {Entry("", "a1", true, true), Entry("tb", "b1", true, true)};
+    EXPECT_EQ(RosterCheckMessage(ofNoTeam, {"", ""}, TeamB), NoTeamAText);
+    EXPECT_EQ(RosterCheckMessage(goodA, TeamA, {"", ""}), NoTeamBText);
+    EXPECT_EQ(RosterCheckMessage(goodA, TeamA, {"ta", "Енисей"}), SameTeamsText);
 }
 
 TEST(ProtocolApplicationPlayers, ReadAllOrOneTeamAndResolveTypedNames)
@@ -124,6 +130,15 @@ TEST(ProtocolApplicationPlayers, ReadAllOrOneTeamAndResolveTypedNames)
     }
 
     EXPECT_THROW(ReadApplicationPlayers(TJSON{{"players", "none"}}), EJSONConversionError);
+
+    // Chosen again: nobody already in the line-up, nobody twice, nobody without an identifier.
+    TRosterRows lineUp(1, TRosterRow(Columns.size()));
+    lineUp[0][PlayerColumn] = {"Иванов Иван", TEntryKey("p1"), false};
+    const TApplicationPlayers toAdd =
+        PlayersToAdd(lineUp, {all[2], all[0], all[3], all[2], {"", "Без ключа", "", "tb"}});
+    ASSERT_EQ(toAdd.size(), 2u);
+    EXPECT_EQ(toAdd[0].ID, "p3");
+    EXPECT_EQ(toAdd[1].ID, "p4");
 }
 
 TEST(ProtocolRoster, FromTheRecordIntoTwoTeamsAndBack)

@@ -282,6 +282,26 @@ class TestReferenceEditors : public QObject
         QCOMPARE(Stored("persons", id)["is_judge"], TJSON(false));
     }
 
+    void tabFollowsTheRecordsOrder()
+    {
+        TPlayerReference editor(nullptr, "", "persons");
+        Child<QCheckBox>(&editor, "is_judge")->setChecked(true);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("first_name"));
+        QStringList visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // A date picker takes the focus in its inner line edit.
+            visited << (focus->objectName().isEmpty() && focus->parentWidget() ? focus->parentWidget()->objectName()
+                                                                               : focus->objectName());
+        }
+        QCOMPARE(visited, (QStringList{"last_name", "sur_name", "birthday", "is_player", "is_trainer", "is_judge",
+                                       "judge_category", "city", "ToolButton1"}));
+        editor.SetModify(false);
+    }
+
     void aTypedFullNameFillsTheNameFields()
     {
         TPlayerReference editor(nullptr, "", "persons");

@@ -50,15 +50,26 @@ class PrintableMembers : public ::testing::Test
 
     json Goal(int time, bool a, int author, const char *wording, int sa, int sb)
     {
-        return json{{"action", "1. Голы"},        {"time", time},          {"goal_team", a ? teamA : teamB},
-                    {"goal_author", Player(a, author)}, {"goal_notify", wording}, {"afterevt_team_a_score", sa},
+        return json{{"action", "1. Голы"},
+                    {"time", time},
+                    {"goal_team", a ? teamA : teamB},
+                    {"goal_author", Player(a, author)},
+                    {"goal_notify", wording},
+                    {"afterevt_team_a_score", sa},
                     {"afterevt_team_b_score", sb}};
     }
     json Card(int time, bool a, int num, const char *card, bool teamPenalty, const char *form)
     {
-        json e{{"action", "2. Штрафы"}, {"time", time},      {"card", card},         {"team", a ? teamA : teamB},
-               {"mutually_deletion", false}, {"team_penalty", teamPenalty}, {"deletes_w_dur", 300},
-               {"deletes_b_dur", 600},       {"form", form},      {"delete_form", 1}};
+        json e{{"action", "2. Штрафы"},
+               {"time", time},
+               {"card", card},
+               {"team", a ? teamA : teamB},
+               {"mutually_deletion", false},
+               {"team_penalty", teamPenalty},
+               {"deletes_w_dur", 300},
+               {"deletes_b_dur", 600},
+               {"form", form},
+               {"delete_form", 1}};
         if (num)
             e["player"] = Player(a, num);
         return e;
@@ -78,7 +89,7 @@ TEST_F(PrintableMembers, LineUpsSideBySideWithCaptainsAndRefereesAsNumberedLines
 {
     const json p = Printable();
     EXPECT_EQ(p["lineup_rows"], 14);
-    EXPECT_EQ(p["team_a_captain"], Name(true, 8));  // the demo's captains wear 8
+    EXPECT_EQ(p["team_a_captain"], Name(true, 8)); // the demo's captains wear 8
     EXPECT_EQ(p["team_b_captain"], Name(false, 8));
     EXPECT_EQ(p["team_a_player_6_goals"], "");
     EXPECT_EQ(p["referees_count"], 8);
@@ -92,9 +103,9 @@ TEST_F(PrintableMembers, LineUpsSideBySideWithCaptainsAndRefereesAsNumberedLines
     const json twofold = Printable();
     EXPECT_EQ(twofold["referees_count"], 6);
     const std::vector<std::pair<std::string, std::string>> lines = {
-        {"primary_judge", "Судья в поле"},          {"judge_assistant_2", "Судья у ворот"},
-        {"secondary_judge", "Судья у ворот"},      {"judge_secretary_1", "Секретарь протокола"},
-        {"judge_secretary_2", "Судья-секретарь"},   {"judge_informator", "Судья-информатор"},
+        {"primary_judge", "Судья в поле"},        {"judge_assistant_2", "Судья у ворот"},
+        {"secondary_judge", "Судья у ворот"},     {"judge_secretary_1", "Секретарь протокола"},
+        {"judge_secretary_2", "Судья-секретарь"}, {"judge_informator", "Судья-информатор"},
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string key = "referee_" + std::to_string(i + 1);
@@ -103,17 +114,22 @@ TEST_F(PrintableMembers, LineUpsSideBySideWithCaptainsAndRefereesAsNumberedLines
     }
     EXPECT_FALSE(twofold.contains("referee_7"));
     ApiClient(*server).Put("/apiv1/protocols/" + pid, json{{"judge_assistant_1", protocol["judge_assistant_1"]},
-                                                          {"play_inspector", protocol["play_inspector"]},
-                                                          {"judgement", "Тройное"}});
+                                                           {"play_inspector", protocol["play_inspector"]},
+                                                           {"judgement", "Тройное"}});
 }
 
 TEST_F(PrintableMembers, GoalsInTheOrderOfTheGameWithTheirScorersAndCounts)
 {
     json assisted = Goal(1865, true, 10, "3 - С углового удара", 2, 0);
     assisted["goal_assistant"] = Player(true, 8);
-    json shot{{"action", "6. 12-метровые"}, {"time", 4665},      {"round", 2},
-              {"team", teamA},              {"player", Player(true, 8)}, {"result", "Забит"},
-              {"afterevt_team_a_score", 3}, {"afterevt_team_b_score", 2}};
+    json shot{{"action", "6. 12-метровые"},
+              {"time", 4665},
+              {"round", 2},
+              {"team", teamA},
+              {"player", Player(true, 8)},
+              {"result", "Забит"},
+              {"afterevt_team_a_score", 3},
+              {"afterevt_team_b_score", 2}};
     json missed = shot;
     missed["result"] = "Не забит";
     missed["time"] = 4700;
@@ -183,8 +199,7 @@ TEST_F(PrintableMembers, PenaltiesWithTheRemovalTheGameCountsAndTotals)
         {"18:40", false, 9, "Синяя карточка", "10:00", "Подножка"},
         {"33:20", true, 5, "Желтая карточка", "предупреждение", "Командный штраф. Командное предупреждение"},
         // A team penalty removes for the blue card's length, whatever its card.
-        {"35:00", true, 0, "Белая карточка", "10:00",
-         "Командный штраф. Выход команды на лёд с опозданием (КШ-5мин)"},
+        {"35:00", true, 0, "Белая карточка", "10:00", "Командный штраф. Выход команды на лёд с опозданием (КШ-5мин)"},
         {"50:00", false, 11, "Красная карточка", "до конца матча", "Удар соперника"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {

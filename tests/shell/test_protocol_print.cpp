@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -23,8 +23,8 @@
 #include "kit/TestMainForm.h"
 #include "shell/PlayedGame.h"
 #include "shell/ProtocolPrint.h"
-#include "shell/ReportDesigner.h"
 #include "shell/ReportDataset.h"
+#include "shell/ReportDesigner.h"
 #include "shell/ReportSample.h"
 
 namespace {
@@ -94,7 +94,6 @@ class TestProtocolPrint : public QObject
     std::string FGoneBase;
     QTemporaryDir FDir;
 
-
   private slots:
     void initTestCase()
     {
@@ -156,15 +155,27 @@ class TestProtocolPrint : public QObject
         // Real text: the official protocol reads from the PDF as words.
         const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         const QStringList expected = {
-            QStringLiteral("ПРОТОКОЛ МАТЧА"), QStringLiteral("СУПЕРЛИГА"),
-            QString::fromStdString(FGame.TeamA), QString::fromStdString(FGame.TeamB),
-            QString::fromStdString(FGame.CoachA), QString::fromStdString(FGame.CoachB),
-            QString::fromStdString(FGame.CaptainA), QString::fromStdString(FGame.KeeperA),
-            QString::fromStdString(FGame.NineB), QString::fromStdString(FGame.PrimaryJudge),
-            QString::fromStdString(FGame.SecretaryJudge), QStringLiteral("Главный судья"),
-            QStringLiteral("Стадион «Труд»"), QStringLiteral("10.01.2027"), QStringLiteral("3:1"),
-            QStringLiteral("Синяя карточка"), QStringLiteral("Подножка"), QStringLiteral("С углового удара"),
-            QStringLiteral("Угловой справа"), QStringLiteral("Окончание 1-го тайма"), QStringLiteral("12-метров"),
+            QStringLiteral("ПРОТОКОЛ МАТЧА"),
+            QStringLiteral("СУПЕРЛИГА"),
+            QString::fromStdString(FGame.TeamA),
+            QString::fromStdString(FGame.TeamB),
+            QString::fromStdString(FGame.CoachA),
+            QString::fromStdString(FGame.CoachB),
+            QString::fromStdString(FGame.CaptainA),
+            QString::fromStdString(FGame.KeeperA),
+            QString::fromStdString(FGame.NineB),
+            QString::fromStdString(FGame.PrimaryJudge),
+            QString::fromStdString(FGame.SecretaryJudge),
+            QStringLiteral("Главный судья"),
+            QStringLiteral("Стадион «Труд»"),
+            QStringLiteral("10.01.2027"),
+            QStringLiteral("3:1"),
+            QStringLiteral("Синяя карточка"),
+            QStringLiteral("Подножка"),
+            QStringLiteral("С углового удара"),
+            QStringLiteral("Угловой справа"),
+            QStringLiteral("Окончание 1-го тайма"),
+            QStringLiteral("12-метров"),
             QStringLiteral("Капитан команды"),
         };
         for (const QString &word : expected)
@@ -190,7 +201,6 @@ class TestProtocolPrint : public QObject
         // An OpenDocument file is a zip whose first member names its kind.
         QVERIFY(Head(odt + QStringLiteral(".odt"), 80).contains("application/vnd.oasis.opendocument.text"));
         QVERIFY(!QFile::exists(odt));
-
     }
 
     // The designer's made-up values cover every name the server answers, so a template edited
@@ -240,8 +250,9 @@ class TestProtocolPrint : public QObject
         QTest::addColumn<bool>("serverDown");
         QTest::addColumn<QString>("why");
         const QString sound = QStringLiteral("<p>{{team_a}}</p>");
-        QTest::newRow("unknown protocol") << QStringLiteral("no-such-protocol") << sound << false
-                                          << QStringLiteral("Протокол не напечатан: на сервере лиги нет такого протокола.");
+        QTest::newRow("unknown protocol")
+            << QStringLiteral("no-such-protocol") << sound << false
+            << QStringLiteral("Протокол не напечатан: на сервере лиги нет такого протокола.");
         QTest::newRow("no template") << QString() << QString() << false
                                      << QStringLiteral("Протокол не напечатан: нет шаблона %1.");
         QTest::newRow("broken template")
@@ -258,8 +269,8 @@ class TestProtocolPrint : public QObject
         QFETCH(QString, templateText);
         QFETCH(bool, serverDown);
         QFETCH(QString, why);
-        const QString path = FDir.filePath(templateText.isEmpty() ? QStringLiteral("missing.fr3")
-                                                                  : QStringLiteral("broken.fr3"));
+        const QString path =
+            FDir.filePath(templateText.isEmpty() ? QStringLiteral("missing.fr3") : QStringLiteral("broken.fr3"));
         if (!templateText.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -268,8 +279,8 @@ class TestProtocolPrint : public QObject
         TTestMainForm main(serverDown ? FGoneBase : FServer->baseUrl());
         TPreviewWatch watch({}); // a preview opened by mistake is counted and closed
         QString reason;
-        const bool printed = PrintProtocolTo(main.MainHTTP(), id.isEmpty() ? FGame.ProtocolID : id.toStdString(),
-                                             nullptr, reason, path);
+        const bool printed =
+            PrintProtocolTo(main.MainHTTP(), id.isEmpty() ? FGame.ProtocolID : id.toStdString(), nullptr, reason, path);
         QVERIFY(!printed);
         QCOMPARE(watch.Seen, 0);
         QCOMPARE(reason, why.contains(QStringLiteral("%1")) ? why.arg(QDir::toNativeSeparators(path)) : why);

@@ -63,8 +63,7 @@ TEST_F(PrintSteps, ThePrintableProtocolBecomesTheDataSetInTheAnswersOrder)
         Template("{{league}}: {{TEAM_A}} - {{team_b}}{{#repeat referees_count}}|{{referee_#_role}}{{/repeat}}"), data,
         html, why))
         << why;
-    EXPECT_EQ(html, "СУПЕРЛИГА: " + answer["team_a"].get<std::string>() + " - " +
-                        answer["team_b"].get<std::string>() +
+    EXPECT_EQ(html, "СУПЕРЛИГА: " + answer["team_a"].get<std::string>() + " - " + answer["team_b"].get<std::string>() +
                         "|Главный судья|Помощник судьи 1|Помощник судьи 2|Резервный судья|Инспектор матча"
                         "|Секретарь протокола|Судья-секретарь|Судья-информатор");
     EXPECT_TRUE(shown.empty());
@@ -88,16 +87,31 @@ TEST_F(PrintSteps, ARequestThatFailsSaysWhyAndShowsNothing)
         std::string why;
     };
     const Case cases[] = {
-        {"unknown protocol", server->baseUrl(), "no-such-protocol", {},
+        {"unknown protocol",
+         server->baseUrl(),
+         "no-such-protocol",
+         {},
          "Протокол не напечатан: на сервере лиги нет такого протокола."},
         {"no server", goneBase, "1", {}, "Протокол не напечатан: нет связи с сервером лиги."},
-        {"an array", canned.Base(), "1", {200, "[1, 2]"},
+        {"an array",
+         canned.Base(),
+         "1",
+         {200, "[1, 2]"},
          "Протокол не напечатан: сервер лиги прислал вместо протокола не объект JSON."},
-        {"not JSON", canned.Base(), "1", {200, "<html>", "text/html"},
+        {"not JSON",
+         canned.Base(),
+         "1",
+         {200, "<html>", "text/html"},
          "Протокол не напечатан: сервер лиги прислал вместо протокола не объект JSON."},
-        {"a refusal with a text", canned.Base(), "1", {500, "База лиги недоступна.\nподробности", "text/plain"},
+        {"a refusal with a text",
+         canned.Base(),
+         "1",
+         {500, "База лиги недоступна.\nподробности", "text/plain"},
          "Протокол не напечатан: сервер лиги ответил ошибкой 500 (База лиги недоступна)."},
-        {"a refusal with markup", canned.Base(), "1", {403, "<html><body>Forbidden</body></html>", "text/html"},
+        {"a refusal with markup",
+         canned.Base(),
+         "1",
+         {403, "<html><body>Forbidden</body></html>", "text/html"},
          "Протокол не напечатан: сервер лиги ответил ошибкой 403 (Forbidden)."},
     };
     for (const Case &c : cases) {

@@ -13,8 +13,8 @@ TEST(ReportDataset, OneLinePerMemberInTheAnswersOrderWithTheValuesText)
         "open": false, "judge": null, "team": {"_ID": "7", "name": "Ангара"}, "players": [1, 2],
         "empty": {}, "quoted": "a \"b\"", "formula": "a=b", "alpha": ""})"));
     const std::vector<std::string> expected = {
-        "zeta=Ангара", "count=14", "temp=-12",  "ratio=1.5",         "done=true",   "open=false",  "judge=null",
-        "team=",       "players=", "empty=",    "quoted=a \"b\"",    "formula=a=b", "alpha=",
+        "zeta=Ангара", "count=14", "temp=-12", "ratio=1.5",      "done=true",   "open=false", "judge=null",
+        "team=",       "players=", "empty=",   "quoted=a \"b\"", "formula=a=b", "alpha=",
     };
     EXPECT_EQ(data.UserDataset, expected);
     EXPECT_EQ(data.RecordCount(), 13);
@@ -43,17 +43,17 @@ TEST(ReportDataset, ValuesAreFoundByNameWithoutRegardToCaseTheFirstLineWinning)
         const char *value;
     };
     const Case cases[] = {
-        {"score", true, "2:1"},       // two members differing in case: the first one
-        {"SCORE", true, "2:1"},       //
-        {"TEAM_A", true, "Ангара"},   // any case
-        {"team_a_c", false, ""},      // a prefix of a name is no name
-        {"team", false, ""},          //
-        {"formula", true, "x=y=z"},   // the text after the first "="
-        {"none", true, "null"},       // null prints as its word
-        {"missing", false, ""},       // unknown names give the empty text
-        {"", false, ""},              //
-        {"Команда", true, "А"},       // names outside ASCII compare exactly
-        {"команда", false, ""},       //
+        {"score", true, "2:1"},     // two members differing in case: the first one
+        {"SCORE", true, "2:1"},     //
+        {"TEAM_A", true, "Ангара"}, // any case
+        {"team_a_c", false, ""},    // a prefix of a name is no name
+        {"team", false, ""},        //
+        {"formula", true, "x=y=z"}, // the text after the first "="
+        {"none", true, "null"},     // null prints as its word
+        {"missing", false, ""},     // unknown names give the empty text
+        {"", false, ""},            //
+        {"Команда", true, "А"},     // names outside ASCII compare exactly
+        {"команда", false, ""},     //
     };
     for (const Case &c : cases) {
         std::string value = "stale";

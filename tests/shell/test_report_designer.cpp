@@ -73,8 +73,9 @@ class TestReportDesigner : public QObject
             auto *problem = designer->findChild<QLabel *>(QStringLiteral("templateProblem"));
             QCOMPARE(source->toPlainText(), QStringLiteral("<p>{{team_a}}</p>\n"));
             // Nothing printed yet in this run: the made-up values fill the page.
-            QVERIFY(designer->findChild<QLabel *>(QStringLiteral("dataSourceLine"))->text().contains(
-                QStringLiteral("образец")));
+            QVERIFY(designer->findChild<QLabel *>(QStringLiteral("dataSourceLine"))
+                        ->text()
+                        .contains(QStringLiteral("образец")));
             QVERIFY(designer->property("previewHtml").toString().contains(QStringLiteral("Полярная звезда")));
 
             // A value picked from the list goes in at the cursor, and the preview follows.

@@ -33,17 +33,22 @@ TEST(ReportTemplate, ExpandsPlaceholdersRepeatsAndConditions)
         {"a value", "<b>{{team_a}}</b>", {{"team_a", "Ангара"}}, "<b>Ангара</b>"},
         {"blanks inside the braces", "{{  team_a \t}}", {{"team_a", "Ангара"}}, "Ангара"},
         {"an unknown name prints empty", "[{{nobody}}]", {}, "[]"},
-        {"values are text, not markup", "{{v}}", {{"v", "<b>A & \"B\"</b>"}}, "&lt;b&gt;A &amp; &quot;B&quot;&lt;/b&gt;"},
+        {"values are text, not markup",
+         "{{v}}",
+         {{"v", "<b>A & \"B\"</b>"}},
+         "&lt;b&gt;A &amp; &quot;B&quot;&lt;/b&gt;"},
         {"line breaks of a value", "{{v}}", {{"v", "a\r\nb\nc"}}, "a<br>b<br>c"},
         {"fallback for an empty value", "{{weather|—}}", {{"weather", ""}}, "—"},
         {"fallback for a blank value", "{{weather|—}}", {{"weather", "  "}}, "—"},
         {"fallback for an unknown name", "{{weather|нет данных}}", {}, "нет данных"},
         {"no fallback for a value", "{{weather|—}}", {{"weather", "Ясно"}}, "Ясно"},
         {"fallback keeps its blanks", "{{x| a b }}", {}, " a b "},
-        {"repeat numbers its lines", "{{#repeat n}}[{{#}}:{{row_#}}]{{/repeat}}",
+        {"repeat numbers its lines",
+         "{{#repeat n}}[{{#}}:{{row_#}}]{{/repeat}}",
          {{"n", "3"}, {"row_1", "a"}, {"row_2", "b"}},
          "[1:a][2:b][3:]"},
-        {"# anywhere in a name", "{{#repeat n}}{{p_#_name}}({{p_#_num}}) {{/repeat}}",
+        {"# anywhere in a name",
+         "{{#repeat n}}{{p_#_name}}({{p_#_num}}) {{/repeat}}",
          {{"n", "2"}, {"p_1_name", "Иванов"}, {"p_1_num", "1"}, {"p_2_name", "Петров"}, {"p_2_num", "8"}},
          "Иванов(1) Петров(8) "},
         {"count with blanks around", "{{#repeat n}}x{{/repeat}}", {{"n", " 2 "}}, "xx"},
@@ -52,10 +57,12 @@ TEST(ReportTemplate, ExpandsPlaceholdersRepeatsAndConditions)
         {"count not a number", "a{{#repeat n}}x{{/repeat}}b", {{"n", "abc"}}, "ab"},
         {"count negative", "a{{#repeat n}}x{{/repeat}}b", {{"n", "-2"}}, "ab"},
         {"count with a fraction", "a{{#repeat n}}x{{/repeat}}b", {{"n", "2.5"}}, "ab"},
-        {"nested repeats number by the inner one", "{{#repeat n}}{{#repeat m}}{{#}}{{/repeat}};{{/repeat}}",
+        {"nested repeats number by the inner one",
+         "{{#repeat n}}{{#repeat m}}{{#}}{{/repeat}};{{/repeat}}",
          {{"n", "2"}, {"m", "3"}},
          "123;123;"},
-        {"an inner count named by the outer number", "{{#repeat teams}}{{#repeat team_#_n}}x{{/repeat}}|{{/repeat}}",
+        {"an inner count named by the outer number",
+         "{{#repeat teams}}{{#repeat team_#_n}}x{{/repeat}}|{{/repeat}}",
          {{"teams", "2"}, {"team_1_n", "1"}, {"team_2_n", "3"}},
          "x|xxx|"},
         {"if with a value", "{{#if v}}yes{{#else}}no{{/if}}", {{"v", "да"}}, "yes"},
@@ -70,10 +77,12 @@ TEST(ReportTemplate, ExpandsPlaceholdersRepeatsAndConditions)
         {"if without else", "a{{#if v}}yes{{/if}}b", {}, "ab"},
         {"negated if", "{{#if !v}}yes{{#else}}no{{/if}}", {{"v", "нет"}}, "yes"},
         {"negated if with a value", "{{#if ! v}}yes{{#else}}no{{/if}}", {{"v", "да"}}, "no"},
-        {"if on a numbered value", "{{#repeat n}}{{#if g_#}}{{g_#}}{{#else}}-{{/if}}{{/repeat}}",
+        {"if on a numbered value",
+         "{{#repeat n}}{{#if g_#}}{{g_#}}{{#else}}-{{/if}}{{/repeat}}",
          {{"n", "3"}, {"g_2", "2"}},
          "-2-"},
-        {"a condition that holds a repeat", "{{#if n}}<table>{{#repeat n}}<tr>{{#}}</tr>{{/repeat}}</table>{{/if}}",
+        {"a condition that holds a repeat",
+         "{{#if n}}<table>{{#repeat n}}<tr>{{#}}</tr>{{/repeat}}</table>{{/if}}",
          {{"n", "2"}},
          "<table><tr>1</tr><tr>2</tr></table>"},
     };
@@ -86,9 +95,9 @@ TEST(ReportTemplate, TakesItsValuesFromTheDataSet)
     TReportDataset data;
     data.AddMembers(ParseJSON(R"({"team_a": "Ангара", "Team_A": "второе", "events_count": 2,
         "event_1": "00:00 Начало игры", "event_2": "10:00 Гол!", "judge": null, "team": {"_ID": "1"}})"));
-    EXPECT_EQ(ExpandReportTemplate("{{TEAM_A}}|{{#repeat events_count}}<{{event_#}}>{{/repeat}}|{{judge}}|{{team|-}}",
-                                   data),
-              "Ангара|<00:00 Начало игры><10:00 Гол!>|null|-");
+    EXPECT_EQ(
+        ExpandReportTemplate("{{TEAM_A}}|{{#repeat events_count}}<{{event_#}}>{{/repeat}}|{{judge}}|{{team|-}}", data),
+        "Ангара|<00:00 Начало игры><10:00 Гол!>|null|-");
 }
 
 TEST(ReportTemplate, ARepeatCountIsCapped)
