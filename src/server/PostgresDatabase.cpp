@@ -98,7 +98,7 @@ class PgResult
 class PgConnection
 {
   public:
-    explicit PgConnection(const std::string &address) : FConn(PQconnectdb(address.c_str()))
+    explicit PgConnection(const std::string &address) : FConn(Connect(address))
     {
         if (PQstatus(FConn) != CONNECTION_OK) {
             const std::string message = FConn ? Trimmed(PQerrorMessage(FConn)) : "out of memory";
@@ -114,8 +114,7 @@ class PgConnection
     // Statements without parameters, one or several.
     void Run(const char *sql)
     {
-        PgResult r(PQexec(FConn, sql));
-        Check(r);
+        Check(Send([&] { return PQexec(FConn, sql); }));
     }
 
     // One statement; its parameters are texts (NUL-free, valid UTF-8) and go apart from the SQL.
@@ -131,8 +130,10 @@ class PgConnection
         }
         if (binary && !formats.empty())
             formats.back() = 1;
-        PgResult r(PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                lengths.data(), formats.data(), binary ? 1 : 0));
+        PgResult r = Send([&] {
+            return PQexecParams(FConn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                                lengths.data(), formats.data(), binary ? 1 : 0);
+        });
         Check(r);
         return r;
     }
@@ -156,6 +157,28 @@ class PgConnection
     }
 
   private:
+    // Runs a statement; one that found the connection gone (the database restarted, a failover)
+    // outside a transaction runs once more on a new one: nothing of it was done.
+    template <typename Statement> PgResult Send(const Statement &statement)
+    {
+        const bool idle = PQtransactionStatus(FConn) == PQTRANS_IDLE;
+        PgResult r(statement());
+        if (r.Failed() && idle && PQstatus(FConn) == CONNECTION_BAD) {
+            Renew();
+            return PgResult(statement());
+        }
+        return r;
+    }
+
+    // A database that does not answer fails a request within seconds rather than holding it, and
+    // the server names itself to the database's views; the address may say otherwise for both.
+    static PGconn *Connect(const std::string &address)
+    {
+        const char *keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+        const char *values[] = {"10", "hockeys-server", address.c_str(), nullptr};
+        return PQconnectdbParams(keys, values, 1);
+    }
+
     void Prepare()
     {
         // Texts go both ways as UTF-8, and only a UTF-8 database stores every name a league has.

@@ -62,6 +62,13 @@ class TestDatabase
     TestDatabase &operator=(const TestDatabase &) = delete;
 
     std::string url() const { return FCluster + FName; }
+
+    // Ends every connection to the database, as a restart of the database server does.
+    void DropConnections() const
+    {
+        Psql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + FName +
+             "' AND pid <> pg_backend_pid()");
+    }
     const std::string &name() const { return FName; }
 
   private:

@@ -154,4 +154,28 @@ TEST_F(Federation, WhatOneInstanceChangedOrStoredTheOtherReadsAtOnce)
     EXPECT_EQ(a.Get("/apiv1/teams/" + team).status, 404);
 }
 
+TEST_F(Federation, InstancesGoOnWhenTheDatabaseDropsTheirConnections)
+{
+    // A restart or failover of the database ends every connection the instances hold: the next
+    // requests are answered on new ones, none fails for it.
+    ApiClient a(*first), b(*second);
+    const std::string team = a.Create("teams", {{"name", "До перезапуска"}});
+    std::vector<std::thread> readers;
+    for (int c = 0; c < 4; ++c) // several connections in each instance's pool
+        readers.emplace_back([&, c] {
+            ApiClient api(Instance(c));
+            for (int i = 0; i < 10; ++i)
+                api.Get("/apiv1/teams/" + team);
+        });
+    for (auto &r : readers)
+        r.join();
+    database->DropConnections();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(b.Get("/apiv1/teams/" + team).status, 200) << i;
+        EXPECT_EQ(a.List("teams", "&&", "_ID").status, 200) << i;
+    }
+    EXPECT_EQ(a.Put("/apiv1/teams/" + team, json{{"name", "После"}}).status, 200);
+    EXPECT_EQ(b.Read("teams", team)["name"], "После");
+}
+
 } // namespace

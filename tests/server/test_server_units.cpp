@@ -69,6 +69,21 @@ TEST(JsonText, WritesEveryStringAsNlohmannDoes)
         ASSERT_EQ(JsonText(text), Dumped(text)) << Hex(text);
 }
 
+TEST(OpenDatabase, PostgresAddressesAreToldFromFileNames)
+{
+    for (const auto &[where, postgres] : std::vector<std::pair<std::string, bool>>{
+             {"postgresql://hockeys@db.example/league", true},
+             {"postgres://hockeys:secret@10.0.0.5:5433/league?sslmode=verify-full", true},
+             {"host=/var/run/postgresql dbname=league", true},
+             {"dbname=league user=hockeys", true},
+             {"service=league", true},
+             {"hockeys.db", false},
+             {"/var/lib/hockeys/league.db", false},
+             {"postgresql.db", false},
+             {"leagues/host=1.db", false}})
+        EXPECT_EQ(IsPostgresAddress(where), postgres) << where;
+}
+
 class StoredRecords : public ::testing::Test
 {
   protected:
