@@ -30,9 +30,8 @@ TGameRosters::TGameRosters(QWidget *parent) : QWidget(parent)
         row->addLayout(column, 1); // the two rosters share the width equally
         connect(FLists[side], &QWidget::customContextMenuRequested, this,
                 [this, side](const QPoint &at) { ShowMenu(side, at); });
-        connect(FLists[side], &QListWidget::itemDoubleClicked, this, [this, side](QListWidgetItem *item) {
-            emit ReplacePlayerRequested(side, FLists[side]->row(item));
-        });
+        connect(FLists[side], &QListWidget::itemDoubleClicked, this,
+                [this, side](QListWidgetItem *item) { emit ReplacePlayerRequested(side, FLists[side]->row(item)); });
         connect(FLists[side], &QListWidget::itemSelectionChanged, this, [this, side] {
             QListWidget *other = FLists[side == sideA ? sideB : sideA];
             if (!FLists[side]->selectedItems().isEmpty() && !other->selectedItems().isEmpty())

@@ -213,8 +213,8 @@ std::vector<TExtraPenalty> ExtraPenalties(const TTeam &team)
         if (!d.Active)
             continue;
         const std::int64_t left = std::max<std::int64_t>(0, std::min<std::int64_t>(d.SecondsLeft, d.DeleteSeconds));
-        extra.push_back({i, d.TeamPenalty ? "КШ" : std::to_string(d.Player.Num),
-                         MinSec(static_cast<std::uint32_t>(left))});
+        extra.push_back(
+            {i, d.TeamPenalty ? "КШ" : std::to_string(d.Player.Num), MinSec(static_cast<std::uint32_t>(left))});
     }
     return extra;
 }

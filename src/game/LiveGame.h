@@ -61,8 +61,8 @@ class ILiveGameHost
 {
   public:
     virtual ~ILiveGameHost() = default;
-    virtual void Inform(const std::string &Text) = 0;                // OK button
-    virtual bool Ask(const std::string &Text, TAskIcon Icon) = 0;    // Yes/No; true for Yes
+    virtual void Inform(const std::string &Text) = 0;                                  // OK button
+    virtual bool Ask(const std::string &Text, TAskIcon Icon) = 0;                      // Yes/No; true for Yes
     virtual void ShowNotice(const std::string &Title, const std::string &Message) = 0; // the notice bar
     virtual void StartUploadLast() = 0; // the 100 ms one-shot timer that uploads the last row
     // Runs again later, outside the upload that asked for it, what the live game queued meanwhile.
@@ -98,7 +98,7 @@ void SortProtocolPlayers(const TJSON &players, const std::string &teamA, const s
 
 // The page "Правила игры".
 std::string RulesSummaryText(const TGameRules &rules);
-std::string GameTitle(const TGameRecord &r); // "Игра %s - %s"
+std::string GameTitle(const TGameRecord &r);                     // "Игра %s - %s"
 std::string RosterGroupHeader(const TGameRecord &r, TSide side); // "А: %s" / "Б: %s"
 std::string RosterGroupFooter(const TGameRecord &r, TSide side); // "Трейнер: %s"
 std::string AddPlayerMenuCaption(const TGameRecord &r, TSide side);
@@ -163,8 +163,7 @@ class TLiveGame
     void SetUp();
 
     // The engine's notices: shown, and the end of a player's penalty sends his return.
-    void NotifyFn(const std::string &Title, const std::string &Message, const std::string &PlayerID,
-                  std::uint8_t FRM);
+    void NotifyFn(const std::string &Title, const std::string &Message, const std::string &PlayerID, std::uint8_t FRM);
 
     // "Регистрировать событие": true when the registration dialog is to be opened.
     bool BeforeRegistration();

@@ -1,12 +1,12 @@
 #include "game/uGame.h"
 
+#include "framework/uSelectReference.h"
 #include "game/EventListView.h"
 #include "game/GameRosters.h"
 #include "game/GameUI.h"
 #include "game/NoticeBar.h"
 #include "game/uRegEvent.h"
 #include "game/uTimeCorrect.h"
-#include "framework/uSelectReference.h"
 #include "protocols/uEventViewer.h"
 #include "protocols/uProtocolMini.h"
 #include "shell/FontChoice.h"
@@ -70,8 +70,7 @@ std::function<bool(QWidget *, const std::string &, std::uint32_t, std::uint32_t,
 
 std::function<bool(QWidget *, const TPlayerPickRequest &, TPickedPlayer &)> TfGame::SelectPlayerHook =
     [](QWidget *Owner, const TPlayerPickRequest &Request, TPickedPlayer &Chosen) {
-        TfSelectReference picker(Owner, Request.CollectionName, false, true, Request.Filters,
-                                 Request.FilterDataMethod);
+        TfSelectReference picker(Owner, Request.CollectionName, false, true, Request.Filters, Request.FilterDataMethod);
         picker.setWindowTitle(Q(Request.Title));
         if (picker.exec() != QDialog::Accepted)
             return false;
@@ -248,6 +247,9 @@ void TfGame::BuildWindow()
     FRules = new QPlainTextEdit(FTabs);
     FRules->setObjectName(QStringLiteral("memRules"));
     FRules->setReadOnly(true);
+    QFont rulesFont = FRules->font();
+    rulesFont.setPointSizeF(rulesFont.pointSizeF() * 1.3);
+    FRules->setFont(rulesFont);
     FRosters = new TGameRosters(FTabs);
     FRosters->setObjectName(QStringLiteral("tsRosters"));
     connect(FRosters, &TGameRosters::AddPlayerRequested, this, &TfGame::AddPlayer);
@@ -276,8 +278,8 @@ void TfGame::BuildWindow()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(FUndelivered, 1);
     bottom->addWidget(FRegister, 2);
-    auto *keys = new QLabel(QStringLiteral("Enter — событие;  Alt+1…6, Alt+0 — страница события;  Ctrl+T — время"),
-                            central);
+    auto *keys =
+        new QLabel(QStringLiteral("Enter — событие;  Alt+1…6, Alt+0 — страница события;  Ctrl+T — время"), central);
     keys->setStyleSheet(QStringLiteral("color: #505a66;"));
     keys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bottom->addWidget(keys, 1);
@@ -391,7 +393,7 @@ void TfGame::RegisterEvent(const QString &page)
         if (!FLive->BeforeRegistration())
             return;
         QPointer<TfRegEvents> dialog = new TfRegEvents(this, FLive->Game, *FLive->MainGameStream, *FLive->Events,
-                                                      FLive->Game.R.TotalGameTime, *Clock, FLive->NewGuid);
+                                                       FLive->Game.R.TotalGameTime, *Clock, FLive->NewGuid);
         dialog->StartUploadLast = [this] {
             FLive->MarkLastForUpload();
             FUploadLast->start();
@@ -468,7 +470,9 @@ void TfGame::AddPlayer(TSide side)
     TPlayerPickRequest request;
     request.Title = AddPlayerMenuCaption(FLive->Game.R, side);
     request.Filters = FLive->ApplyForTournamentID;
-    request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
+    request.FilterDataMethod = [this, side](const TJSON &row) {
+        return TeamFilterAccepts(row, FLive->Game.Team(side));
+    };
     TPickedPlayer picked;
     try {
         if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())
@@ -490,7 +494,9 @@ void TfGame::ReplacePlayer(TSide side, int index)
     TPlayerPickRequest request;
     request.Title = ReplacePlayerTitle(team.Players[index]);
     request.Filters = FLive->ApplyForTournamentID;
-    request.FilterDataMethod = [this, side](const TJSON &row) { return TeamFilterAccepts(row, FLive->Game.Team(side)); };
+    request.FilterDataMethod = [this, side](const TJSON &row) {
+        return TeamFilterAccepts(row, FLive->Game.Team(side));
+    };
     TPickedPlayer picked;
     try {
         if (!SelectPlayerHook(this, request, picked) || picked.ID.empty())

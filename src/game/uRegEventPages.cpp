@@ -115,8 +115,8 @@ void TfRegEvents::BuildGoals(QWidget *page)
     grid->addWidget(Caption("       А&ссистент: ", FGoalAssistant, page), 1, 1);
     grid->addWidget(FGoalAuthor, 2, 0);
     grid->addWidget(FGoalAssistant, 2, 1);
-    FGoalWording = new TChoiceGroup(U(" Формулировка забитого мяча: "), Items(GoalWordings.data(), GoalWordings.size()),
-                                    1, page);
+    FGoalWording =
+        new TChoiceGroup(U(" Формулировка забитого мяча: "), Items(GoalWordings.data(), GoalWordings.size()), 1, page);
     FUnrealised = new TChoiceGroup(U(" Формулировка нереализованного 12-метрового удара: "),
                                    Items(UnrealisedWordings.data(), UnrealisedWordings.size()), 1, page);
     FGoalWording->setObjectName(QStringLiteral("rgGoalWording"));
@@ -145,7 +145,8 @@ void TfRegEvents::BuildPenalties(QWidget *page)
         FCardActions[static_cast<std::size_t>(card)] = menu->addAction(CardIcon(card), U(CardNames[card]));
         FCardActions[static_cast<std::size_t>(card)]->setCheckable(true);
         cards->addAction(FCardActions[static_cast<std::size_t>(card)]);
-        connect(FCardActions[static_cast<std::size_t>(card)], &QAction::triggered, this, [this, card] { FillWordings(card); });
+        connect(FCardActions[static_cast<std::size_t>(card)], &QAction::triggered, this,
+                [this, card] { FillWordings(card); });
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         FCardActions[static_cast<std::size_t>(FCard)]->setChecked(true);
@@ -283,6 +284,7 @@ void TfRegEvents::BuildSubstitution(QWidget *page)
     grid->addWidget(Caption("       &Вратарь: ", FGoalkeeper, page), 1, 0);
     grid->addWidget(FGoalkeeper, 2, 0);
     grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1); // the list half the page, room for the longest names
     grid->setColumnStretch(1, 1);
 }
 
@@ -345,4 +347,3 @@ QWidget *TfRegEvents::BuildTimePanel()
     row->addStretch(1);
     return FTimePanel;
 }
-

@@ -27,8 +27,7 @@ TfTimeCorrect::TfTimeCorrect(QWidget *parent) : QDialog(parent)
     big.setBold(true);
     Time->setFont(big);
 
-    QDialogButtonBox *buttons =
-        CreateDialogButtonBar(this, QStringLiteral("Корректировать"), QStringLiteral("Отмена"));
+    QDialogButtonBox *buttons = CreateDialogButtonBar(this, QStringLiteral("Корректировать"), QStringLiteral("Отмена"));
     Confirm = buttons->findChild<QPushButton *>(QString::fromLatin1(ConfirmButtonName));
     Cancel = buttons->findChild<QPushButton *>(QString::fromLatin1(CancelButtonName));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -127,7 +127,12 @@ int main(int argc, char **argv)
         std::thread stopper([&svr, stopSignals] {
             int sig = 0;
             sigwait(&stopSignals, &sig);
-            svr.Shutdown();
+            // A signal that comes before the listening loop has begun would find nothing to
+            // stop, and the loop would then run for ever: ask again until the process ends.
+            for (;;) {
+                svr.Shutdown();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
         });
         stopper.detach();
         svr.listen_after_bind();

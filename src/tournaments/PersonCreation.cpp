@@ -1,10 +1,17 @@
 #include "tournaments/PersonCreation.h"
 
-#include "shell/MainForm.h"
-#include "shell/MessageService.h"
+#include "references/uPlayerReference.h"
 
-bool CreatePlayerFromName(QWidget *Owner, const std::string &, std::string &, std::string &)
+#include <QCheckBox>
+
+bool CreatePlayerFromName(QWidget *Owner, const std::string &TypedName, std::string &Name, std::string &ID)
 {
-    MainForm().Messages().Inform(Owner, QStringLiteral("Редактор персон пока не подключен к программе"));
-    return false;
+    TPlayerReference editor(Owner, "", "persons");
+    editor.ParseFullName(QString::fromStdString(TypedName));
+    editor.IsPlayer()->setChecked(true);
+    if (editor.exec() != QDialog::Accepted || editor.JsonID().empty())
+        return false;
+    Name = editor.FullNameText().toStdString();
+    ID = editor.JsonID();
+    return true;
 }

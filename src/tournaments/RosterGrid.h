@@ -154,7 +154,6 @@ class TRosterGrid : public QTableWidget, public TRosterGridModel
     int FStretchCol = -1;
     int FThickLineRow = 12;
     std::vector<int> FTypingOrder;
-    TRosterDelegate *FDelegate = nullptr;
     TMove FPendingMove = mvNone;
     int FPendingLookupCol = -1;
     int FPendingLookupRow = -1;

@@ -30,6 +30,7 @@ void TGridNameList::AddName(const std::string &Name, std::unique_ptr<TEntryKey> 
 void TGridNameList::Add(const std::string &Text, std::optional<TEntryKey> Key)
 {
     FEntries.push_back({Text, std::move(Key), FoldLetterCase(Text)});
+    ++FVersion;
 }
 
 std::vector<std::string> TGridNameList::Texts() const
@@ -280,17 +281,22 @@ void GridEditorTextRequested(TRosterGridModel &Grid, int Col)
     TGridColumnDef *def = Grid.ColumnDef(Col);
     if (!def || def->Kind != gkLookup)
         return;
-    const std::vector<std::string> texts = def->Names ? def->Names->Texts() : std::vector<std::string>{};
+    const unsigned version = def->Names ? def->Names->Version() : 0;
+    const auto texts = [def] { return def->Names ? def->Names->Texts() : std::vector<std::string>{}; };
     if (!def->CompletionCreated) {
         def->Completion = Grid.CreateCompletion(Col);
         def->CompletionCreated = true;
         if (def->Completion)
-            def->Completion->SetTexts(texts);
+            def->Completion->SetTexts(texts());
+        def->CompletionVersion = version;
         return;
     }
     if (def->Completion) {
         def->Completion->SetEnabled(true);
-        def->Completion->SetTexts(texts);
+        // Ten thousand names are not copied again for every row typed: only when they changed.
+        if (def->CompletionVersion != version)
+            def->Completion->SetTexts(texts());
+        def->CompletionVersion = version;
     }
 }
 

@@ -50,7 +50,13 @@ class TGridNameList : public TNameListTarget
 
     void AddName(const std::string &Name, std::unique_ptr<TEntryKey> Key) override;
     void Add(const std::string &Text, std::optional<TEntryKey> Key = {});
-    void Clear() { FEntries.clear(); }
+    void Clear()
+    {
+        FEntries.clear();
+        ++FVersion;
+    }
+    // Changes with every change of the names (so a completion is refilled only when it must be).
+    unsigned Version() const { return FVersion; }
     const std::vector<TEntry> &Entries() const { return FEntries; }
     std::vector<std::string> Texts() const;
     // The first entry whose text equals Text without regard to letter case, or nullptr.
@@ -58,6 +64,7 @@ class TGridNameList : public TNameListTarget
 
   private:
     std::vector<TEntry> FEntries;
+    unsigned FVersion = 0;
 };
 
 // The completion a lookup column attaches to the grid's cell editor. The window supplies it; a
@@ -84,6 +91,7 @@ struct TGridColumnDef
     std::unique_ptr<TGridCompletion> Completion;   // kind 5, made on first edit
     int GroupNumber = 0;                           // check/radio columns of one number: one mark per row
     bool CompletionCreated = false;
+    unsigned CompletionVersion = 0; // the names' version the completion holds
 
   private:
     std::string FMemberName;
@@ -152,7 +160,12 @@ class TPlainRosterGrid : public TRosterGridModel
         std::vector<std::string> Texts;
         void SetEnabled(bool Enabled) override { On = Enabled; }
         bool Enabled() const override { return On; }
-        void SetTexts(const std::vector<std::string> &Value) override { Texts = Value; }
+        void SetTexts(const std::vector<std::string> &Value) override
+        {
+            Texts = Value;
+            ++Fills;
+        }
+        int Fills = 0;
     };
     std::vector<TPlainCompletion *> Completions;
 

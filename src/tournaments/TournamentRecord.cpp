@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/GameLogic.h"
+#include "references/ReferenceRules.h"
 
 namespace tournament {
 
@@ -86,12 +87,8 @@ std::string SaveProblem(const std::string &PeriodCount)
 
 std::string StatisticsAddress(const std::string &Host, const std::string &TournamentID)
 {
-    if (Host.empty() || TournamentID.empty())
-        return {};
-    std::string host = Host;
-    while (!host.empty() && host.back() == '/')
-        host.pop_back();
-    return host + "/hockey/stats.php?r=tournament/" + TournamentID;
+    // A tournament never saved has no page yet.
+    return TournamentID.empty() ? std::string() : ::StatisticsAddress(Host, "tournament", TournamentID);
 }
 
 } // namespace tournament

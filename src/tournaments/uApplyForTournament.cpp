@@ -1,5 +1,6 @@
 #include "tournaments/uApplyForTournament.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ TfApplyForTournament::~TfApplyForTournament()
 void TfApplyForTournament::BuildControls()
 {
     setWindowTitle(QString::fromUtf8(Caption));
-    resize(920, 620);
+    resize(980, 700);
 
     FName = new QLineEdit(this);
     FName->setObjectName(QStringLiteral("name"));
@@ -122,7 +123,12 @@ void TfApplyForTournament::BuildControls()
     FRosterGroup->setObjectName(QStringLiteral("roster_group"));
     FAddPlayer = new QPushButton(QStringLiteral("Добавить &игрока (INS)"));
     FAddPlayer->setObjectName(QStringLiteral("add_player"));
-    FAddPlayer->setShortcut(Qt::Key_Insert);
+    // Insert anywhere in the window, at once: a button's own shortcut clicks it a moment later,
+    // and the first letters typed after it would go astray.
+    auto *insert = new QAction(this);
+    insert->setShortcut(Qt::Key_Insert);
+    addAction(insert);
+    connect(insert, &QAction::triggered, this, [this] { AddPlayer(); });
     FRemovePlayer = new QPushButton(QStringLiteral("Удалить игр&ока"));
     FRemovePlayer->setObjectName(QStringLiteral("remove_player"));
     auto *playerButtons = new QHBoxLayout;
@@ -173,11 +179,14 @@ void TfApplyForTournament::BuildControls()
     layout->addWidget(FName);
     layout->addWidget(CreateButtonBar());
 
-    setTabOrder(FTeamList, FAddTeams);
     setTabOrder(FAddTeams, FRemoveTeam);
-    setTabOrder(FRemoveTeam, FGrid);
-    setTabOrder(FGrid, FAddPlayer);
+    setTabOrder(FRemoveTeam, FTeamList);
+    setTabOrder(FTeamList, FAddPlayer);
     setTabOrder(FAddPlayer, FRemovePlayer);
+    setTabOrder(FRemovePlayer, FGrid);
+    // Teams come first; the list would choose its first team on taking the focus, and nothing is
+    // chosen when the window opens.
+    FAddTeams->setFocus();
 
     connect(FAddTeams, &QPushButton::clicked, this, &TfApplyForTournament::AddTeam);
     connect(FRemoveTeam, &QPushButton::clicked, this, &TfApplyForTournament::RemoveTeam);

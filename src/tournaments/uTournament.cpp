@@ -4,12 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +16,6 @@
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "backend/kestalAPI.h"
@@ -26,10 +23,13 @@
 #include "framework/QtListTargets.h"
 #include "framework/RegSettings.h"
 #include "framework/uSelectReference.h"
+#include "framework/uSettings.h"
 #include "game/uGame.h"
+#include "references/StatisticsPage.h"
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
+#include "tournaments/TournamentFields.h"
 #include "tournaments/TournamentRecord.h"
 #include "tournaments/uApplyForTournament.h"
 
@@ -61,34 +61,6 @@ QString U(const char *Text)
 
 // The link of the "no application" line carries this target; it stands for "create one".
 const QString CreateTarget = QStringLiteral("#");
-
-// A length of time: entered from the minutes, where lengths mostly are ("45" is 00:45:00, and
-// typing goes on into the seconds). Tab leaves the field rather than walking its sections.
-class TDurationEdit : public QTimeEdit
-{
-  public:
-    using QTimeEdit::QTimeEdit;
-
-  protected:
-    void focusInEvent(QFocusEvent *Event) override
-    {
-        QTimeEdit::focusInEvent(Event);
-        if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
-            Event->reason() == Qt::ShortcutFocusReason)
-            setSelectedSection(QDateTimeEdit::MinuteSection);
-    }
-    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
-};
-
-// A date typed as "ddmmyyyy" (or picked from the calendar); Tab leaves the field.
-class TDateField : public QDateEdit
-{
-  public:
-    using QDateEdit::QDateEdit;
-
-  protected:
-    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
-};
 
 QTimeEdit *DurationEdit(const char *Member)
 {
@@ -122,29 +94,6 @@ QLabel *Buddy(const QString &Text, QWidget *Field)
     return label;
 }
 
-// Enter on a list opens the selected row instead of reaching the dialog's default button.
-class TEnterOpens : public QObject
-{
-  public:
-    TEnterOpens(QObject *Parent, std::function<void()> Open) : QObject(Parent), FOpen(std::move(Open)) {}
-
-  protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                FOpen();
-                return true;
-            }
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-
-  private:
-    std::function<void()> FOpen;
-};
-
 } // namespace
 
 void SetProtocolEditorOpener(TProtocolEditorOpener Opener)
@@ -175,8 +124,11 @@ TfTournament::~TfTournament()
     // A game started here is the editor's while it is open (so it can be used beside the modal
     // editor), but it must outlive it: the game goes on after the tournament is closed.
     for (const QPointer<QWidget> &game : FGames)
-        if (game && HasMainForm())
+        if (game && HasMainForm()) {
+            const bool visible = game->isVisible();
             game->setParent(MainForm().Window(), game->windowFlags());
+            game->setVisible(visible);
+        }
 }
 
 // ---- controls ----
@@ -191,10 +143,8 @@ void TfTournament::BuildControls()
     detailsLayout->addWidget(BuildTimekeeping());
     detailsLayout->addWidget(BuildProtocols(), 1);
     FPages->addTab(details, QStringLiteral("Сведения"));
-    FStatistics = new QLabel;
+    FStatistics = new TStatisticsPage;
     FStatistics->setObjectName(QStringLiteral("statistics"));
-    FStatistics->setAlignment(Qt::AlignCenter);
-    FStatistics->setOpenExternalLinks(true);
     FPages->addTab(FStatistics, QStringLiteral("Статистика"));
     connect(FPages, &QTabWidget::currentChanged, this, [this](int Index) {
         if (FPages->widget(Index) == FStatistics)
@@ -660,15 +610,8 @@ void TfTournament::StartGame()
 
 void TfTournament::ShowStatistics()
 {
-    if (FStatisticsShown)
-        return;
-    FStatisticsShown = true;
-    const std::string address =
-        StatisticsAddress(MainForm().Settings().ReadStringSetting("stats_host", ""), JsonID());
-    if (address.empty())
-        return;
-    FStatistics->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(Q(address).toHtmlEscaped()));
-    QDesktopServices::openUrl(QUrl(Q(address)));
+    FStatistics->OpenOnce(
+        tournament::StatisticsAddress(MainForm().Settings().ReadStringSetting(StatsHostSetting, ""), JsonID()));
 }
 
 // ---- saving ----

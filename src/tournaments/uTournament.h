@@ -37,6 +37,7 @@ class QTimeEdit;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TStatisticsPage;
 
 // What the protocol editor is prepared with when the tournament opens it.
 struct TProtocolEditorRequest
@@ -102,7 +103,6 @@ class TfTournament : public TEntryForm
     std::unique_ptr<TEntryRecordClass> FProtocolEntryRec;
     std::vector<QPointer<QWidget>> FGames;
     bool FShown = false;
-    bool FStatisticsShown = false;
 
     QLineEdit *FName = nullptr;
     QDateEdit *FBeginDate = nullptr;
@@ -138,7 +138,7 @@ class TfTournament : public TEntryForm
     QAction *FDeleteProtocol = nullptr;
     QAction *FPrintProtocol = nullptr;
     QAction *FGame = nullptr;
-    QLabel *FStatistics = nullptr;
+    TStatisticsPage *FStatistics = nullptr;
 };
 
 // The editor class of "tournaments" for the pages' descriptor.

@@ -139,14 +139,16 @@ struct TGameWindowKit
     {
         Activate();
         bool ran = false;
-        WhenModal([&](QWidget *d) {
-            // The page's first control takes the focus once the dialog is up.
-            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == d);
-            if (auto *dialog = qobject_cast<TfRegEvents *>(d)) {
-                ran = true;
-                keys(dialog);
-            }
-        }, [&] { QTest::keyClick(Game, static_cast<Qt::Key>(open), mods); });
+        WhenModal(
+            [&](QWidget *d) {
+                // The page's first control takes the focus once the dialog is up.
+                QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == d);
+                if (auto *dialog = qobject_cast<TfRegEvents *>(d)) {
+                    ran = true;
+                    keys(dialog);
+                }
+            },
+            [&] { QTest::keyClick(Game, static_cast<Qt::Key>(open), mods); });
         QVERIFY2(ran, "the registration dialog did not open");
     }
 
@@ -162,10 +164,12 @@ struct TGameWindowKit
     static void Modal(const std::function<void()> &open, const std::function<void(QWidget *)> &keys)
     {
         bool ran = false;
-        WhenModal([&](QWidget *d) {
-            ran = true;
-            keys(d);
-        }, open);
+        WhenModal(
+            [&](QWidget *d) {
+                ran = true;
+                keys(d);
+            },
+            open);
         QVERIFY2(ran, "no dialog opened");
     }
 

@@ -96,9 +96,9 @@ void TestGameWindow::theWindowIsSetUpFromTheGame()
     TfGame *game = kit.Create();
     QVERIFY(game);
     const TGameRecord &r = kit.R();
-    QCOMPARE(game->windowTitle(), QStringLiteral("Игра %1 - %2")
-                                      .arg(QString::fromStdString(r.Team_a.Name.Get()),
-                                           QString::fromStdString(r.Team_b.Name.Get())));
+    QCOMPARE(game->windowTitle(),
+             QStringLiteral("Игра %1 - %2")
+                 .arg(QString::fromStdString(r.Team_a.Name.Get()), QString::fromStdString(r.Team_b.Name.Get())));
     QCOMPARE(game->findChild<QPlainTextEdit *>(QStringLiteral("memRules"))->toPlainText(),
              QString::fromStdString(RulesSummaryText(r.Rules)));
     QVERIFY(!kit.Live().ApplyForTournamentID.empty());

@@ -136,7 +136,7 @@ void TestGameWindowResume::uploadsWhileTheServerIsDownStayUndeliveredUntilTheRes
     QCOMPARE(UndeliveredCount(*kit.Live().Events), std::size_t{2});
     QCOMPARE(count->text(), QStringLiteral("Не доставлено на сервер: 2"));
     QCOMPARE(kit.Main.Scripted->Shown.size(), 2); // each failed upload said why
-    QCOMPARE(kit.R().Team_a.Score._grad, 2u); // the game went on meanwhile
+    QCOMPARE(kit.R().Team_a.Score._grad, 2u);     // the game went on meanwhile
 
     // The league is back (on a new port, as a restarted server may be).
     kit.Server.start();
@@ -173,9 +173,12 @@ void TestGameWindowResume::whileAnUploadWaitsACloseARegistrationAndATickWaitThei
     kit.Live().Events->AppendEvent(guid, EventText(message));
     const std::size_t before = kit.ServerEvents();
 
-    bool duringUpload = false, closeHeld = false;
+    bool duringUpload = false, closeHeld = false, spinning = false;
     QTimer::singleShot(0, kit.Game, [&] {
         duringUpload = kit.Live().Events->InUpload;
+        // The uploading row spins (images 14 to 25) while the request waits.
+        spinning = kit.Game->findChild<QTimer *>(QStringLiteral("SpinnerTimer"))->isActive() &&
+                   kit.Live().Events->Rows().back().Status == rsUploading;
         kit.Game->close(); // held: the upload is still waiting
         closeHeld = kit.Game && kit.Game->isVisible();
         kit.Game->Tick();
@@ -185,6 +188,7 @@ void TestGameWindowResume::whileAnUploadWaitsACloseARegistrationAndATickWaitThei
     kit.Main.Scripted->Answers = {true}; // the held close, asked once the wait is over
     kit.Game->UploadLast();
     QVERIFY(duringUpload);
+    QVERIFY(spinning);
     QVERIFY(closeHeld);
     QTRY_VERIFY(kit.Game.isNull());
     QCOMPARE(kit.Main.Scripted->Questions, QStringList{QString::fromUtf8(LiveGameText::CloseRunningQuestion)});

@@ -385,8 +385,7 @@ TEST_F(TLiveKit, ACompletedProtocolOrATeamWithoutPlayersOpensNoGame)
     for (const auto &p : protocol["players"])
         if (p["team"]["_ID"] == protocol["team_a"]["_ID"])
             onlyA.push_back(TJSON{{"team", Ref(p["team"]["_ID"])}, {"player", Ref(p["player"]["_ID"])}});
-    ASSERT_EQ(Api.Put("/apiv1/protocols/" + ProtocolID, TJSON{{"completed", false}, {"players", onlyA}}).status,
-              200);
+    ASSERT_EQ(Api.Put("/apiv1/protocols/" + ProtocolID, TJSON{{"completed", false}, {"players", onlyA}}).status, 200);
     Host.Shown.clear();
     auto empty = Live();
     EXPECT_FALSE(empty->Create("", ProtocolID, Bin()));
@@ -521,8 +520,8 @@ TEST_F(TLiveKit, APenaltyEndSendsThePlayersReturnAndATeamPenaltyOnlyItsNotice)
     for (int i = 0; i < 3; ++i)
         g.Update();
     ASSERT_EQ(Host.Notices.size(), 2u);
-    EXPECT_EQ(Host.Notices[0], "Удаление игрока: Игрок КШ из команды " + g.R.Team_a.Name.Get() +
-                                   " выходит после удаления");
+    EXPECT_EQ(Host.Notices[0],
+              "Удаление игрока: Игрок КШ из команды " + g.R.Team_a.Name.Get() + " выходит после удаления");
     EXPECT_EQ(live->Events->Count(), rows + 1) << "one return, for the player";
     EXPECT_EQ(Host.UploadLastCalls, 1);
     std::string guid, data;
@@ -599,8 +598,7 @@ TEST(LiveGameRules, OvertimeFollowsTheLastRegularPeriod)
         {2, true, 1, false},  // half-time: the second half comes first
         {2, false, 2, false}, // no overtime in the rules
         {3, true, 2, false},  // the third period comes first
-        {3, true, 3, true},
-        {1, true, 1, true},
+        {3, true, 3, true},   {1, true, 1, true},
     };
     for (const TCase &c : cases) {
         TEngineKit kit;

@@ -27,8 +27,8 @@
 
 #include <csignal>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -378,6 +379,10 @@ class TestProtocolEditor : public QObject
         // Without an application there is nobody to add.
         editor.AddPlayers();
         QCOMPARE(main.Scripted->Shown.last(), Q(NoApplication));
+        // A protocol never saved has no statistics page to show, whatever the site.
+        main.Settings().WriteStringSetting("stats_host", "http://stats.example");
+        editor.findChild<QTabWidget *>("Pages")->setCurrentIndex(1);
+        QCOMPARE(editor.findChild<QLabel *>("statistics")->text(), QString());
     }
 
     void aGameStartedHereOutlivesTheEditor()

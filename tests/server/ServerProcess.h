@@ -122,8 +122,9 @@ class ServerProcess
         FPort = std::stoi(line.substr(colon + 1));
     }
 
-    // SIGTERM and wait for the exit.
-    void stop() { signalAndWait(SIGTERM); }
+    // SIGTERM and wait for the exit; a server that has not ended after 10 s is killed, so a test
+    // never hangs on a server that would not stop (test_server_stop checks that it does).
+    void stop() { stopWithin(std::chrono::seconds(10)); }
     // SIGTERM and wait at most `limit`; a server still running then is killed and false answered.
     bool stopWithin(std::chrono::milliseconds limit)
     {

@@ -37,15 +37,36 @@ inline QWidget *KeyTarget()
     return QApplication::focusWidget();
 }
 
+// After a modal dialog closes, its owner becomes active again (the offscreen platform leaves that
+// to us): keys wait for it.
+inline QWidget *WaitForKeyTarget()
+{
+    if (!KeyTarget())
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!KeyTarget() && waited.elapsed() < 5000)
+        QTest::qWait(10);
+    if (!KeyTarget())
+        qFatal("no widget has the keyboard focus");
+    return KeyTarget();
+}
+
 inline void TypeKeys(const QString &Text)
 {
     for (const QChar ch : Text)
-        QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, WaitForKeyTarget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// A key pressed on the keyboard: to an open drop-down as the application routes it, otherwise
+// through the window, so that shortcuts see it as they would.
 inline void PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(KeyTarget(), Key, Modifiers);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Key, Modifiers);
+    else
+        QTest::keyClick(WaitForKeyTarget()->window()->windowHandle(), Key, Modifiers);
 }
 
 inline QPushButton *SaveButtonOf(QWidget *Window)

@@ -467,7 +467,12 @@ TEST(RosterEditing, CompletionFollowsTheColumnBeingEdited)
     EXPECT_FALSE(completion->Enabled()) << "names are not offered in a number cell";
     EXPECT_FALSE(GridEditorOpening(grid, 3)) << "no text editor for a check cell";
 
+    EXPECT_TRUE(GridEditorOpening(grid, 2));
+    GridEditorTextRequested(grid, 2);
+    EXPECT_EQ(completion->Fills, 1) << "unchanged names are not given again";
+
     grid.ColumnDef(2)->Names->Add("Петров Пётр", TEntryKey("p-2"));
+    EXPECT_TRUE(GridEditorOpening(grid, 1));
     EXPECT_TRUE(GridEditorOpening(grid, 2));
     GridEditorTextRequested(grid, 2);
     EXPECT_EQ(grid.Completions.size(), 1u) << "made once";

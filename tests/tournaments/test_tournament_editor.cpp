@@ -3,11 +3,14 @@
 // protocol list (order, adding, deleting with the events removed first), "Игра" and copying.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -17,6 +20,8 @@
 #include "framework/QtListTargets.h"
 #include "framework/uSelectReference.h"
 #include "game/GameLogic.h"
+#include "game/uGame.h"
+#include "references/StatisticsPage.h"
 #include "tournaments/TournamentRecord.h"
 #include "tournaments/uApplyForTournament.h"
 #include "tournaments/uTournament.h"
@@ -303,6 +308,49 @@ class TestTournamentEditor : public QObject
 
         Action(&editor, "print_protocol")->trigger();
         QCOMPARE(FKit->Main->Printed, QStringList{QString::fromStdString(protocol)});
+    }
+
+    void aGameStartedHereOutlivesTheEditor()
+    {
+        // The game file is written in the current folder.
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const std::string id = DemoTournament(*FKit);
+        QPointer<TfGame> game;
+        {
+            TfTournament editor(FKit->Main->Window(), id, "tournaments");
+            editor.show();
+            SelectRow(editor.ProtocolList(), 0);
+            Action(&editor, "game")->trigger();
+            game = editor.findChild<TfGame *>();
+            QVERIFY(game);
+            QVERIFY(game->isVisible());
+        }
+        QDir::setCurrent(previous);
+        QVERIFY2(game, "the game went with the tournament editor");
+        QCOMPARE(game->parentWidget(), FKit->Main->Window());
+        QVERIFY(game->isVisible());
+        delete game.data();
+    }
+
+    void statisticsPageOpensOnce()
+    {
+        const std::string id = DemoTournament(*FKit);
+        QStringList opened;
+        SetUrlOpener([&](const QString &Address) { opened << Address; });
+        FKit->Main->Settings().WriteStringSetting("stats_host", "http://stats.example/");
+        TfTournament editor(FKit->Main->Window(), id, "tournaments");
+        editor.show();
+        auto *pages = Child<QTabWidget>(&editor, "pages");
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(opened.isEmpty());
+        pages->setCurrentIndex(1);
+        pages->setCurrentIndex(0);
+        pages->setCurrentIndex(1);
+        SetUrlOpener({});
+        QCOMPARE(opened, QStringList{QStringLiteral("http://stats.example/hockey/stats.php?r=tournament/") +
+                                     QString::fromStdString(id)});
     }
 
     void addsAProtocolThroughTheProtocolEditor()
