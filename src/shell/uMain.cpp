@@ -26,7 +26,8 @@
 #include "framework/RegSettings.h"
 #include "framework/uSettings.h"
 #include "game/uGame.h"
-#include "protocols/uProtocolMini.h"
+#include "protocols/uFinalProtocol.h"
+#include "protocols/uProtocol.h"
 #include "references/ReferenceEditors.h"
 #include "tournaments/uTournament.h"
 #include "shell/ErrorDisplay.h"
@@ -111,8 +112,13 @@ TfMain::TfMain(std::unique_ptr<TMessageService> Messages, QWidget *parent)
     DefineProtocols();
     FTree->setFocus();
 
-    // The live game's "Установки протокола ..." opens the short protocol editor.
-    TfGame::ProtocolSettingsHook = EditProtocolSettings;
+    // The windows that open each other through hooks, now that they all exist: the tournament's
+    // protocols open the protocol editor, the finished game the final protocol.
+    SetProtocolEditorOpener([](QWidget *Owner, const TProtocolEditorRequest &Request, std::string &SavedID) {
+        return OpenProtocolEditor(Owner, Request.ProtocolID, Request.TournamentID, Request.TournamentName,
+                                  Request.ApplicationID, SavedID);
+    });
+    TfGame::FinalProtocolHook = FinalGame;
 }
 
 TfMain::~TfMain()

@@ -16,7 +16,7 @@
 #include "shell/MainNavigation.h"
 #include "shell/PageWidgets.h"
 #include "shell/uMain.h"
-#include "protocols/uEventViewer.h"
+#include "protocols/uProtocol.h"
 #include "tournaments/uApplyForTournament.h"
 #include "tournaments/uTournament.h"
 #include "shell/uRecentGamesPage.h"
@@ -234,7 +234,8 @@ void TfMain::Filter(QTreeWidget *Full, QTreeWidget *Visible, const QString &Sear
 
 void TfMain::OpenProtocol(const QString &ProtocolID, const QString &Group)
 {
-    // Until the protocol editor comes, the protocol is shown read-only, member by member.
+    // The protocol editor, prepared with the protocol's tournament, that tournament's application
+    // and the group's header; the list holds still meanwhile.
     QTreeWidget *list = FRecentGames->List();
     list->setEnabled(false);
     QPointer<QTreeWidget> guard(list);
@@ -242,14 +243,7 @@ void TfMain::OpenProtocol(const QString &ProtocolID, const QString &Group)
         if (guard)
             guard->setEnabled(true);
     });
-    Guarded([&] {
-        const TJSON protocol = RequestObject(*FHttp, "apiv1/protocols", ProtocolID.toStdString());
-        TfEventViewer viewer(this);
-        viewer.GenForm(protocol);
-        const TJSON *num = JSONFindMember(protocol, "num");
-        viewer.setWindowTitle(QStringLiteral("Протокол № %1 — %2").arg(Text(num ? JSONValueText(*num) : std::string()), Group));
-        viewer.exec();
-    });
+    Guarded([&] { OpenProtocolFromRecentGames(this, ProtocolID.toStdString(), Group.toStdString()); });
 }
 
 void TfMain::OpenApplication(QTreeWidgetItem *Row)

@@ -73,15 +73,18 @@ class TLeague
 };
 
 // Acts on the modal window of class T as soon as it is the active modal widget (polling, so it
-// works whichever nested event loop opened it). Fails the test after Timeout.
+// works whichever nested event loop opened it). Fails the test after Timeout, or when another
+// modal window stays open for two seconds instead (it is hidden then, so the test never hangs).
 template <class T>
 void WhenModal(std::function<void(T *)> Act, int Timeout = 15000)
 {
     auto *timer = new QTimer;
     auto waited = std::make_shared<int>(0);
+    auto stranger = std::make_shared<int>(0);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, Act, Timeout] {
-        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, stranger, Act, Timeout] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *window = qobject_cast<T *>(modal)) {
             timer->stop();
             timer->deleteLater();
             QPointer<T> guard(window);
@@ -91,6 +94,14 @@ void WhenModal(std::function<void(T *)> Act, int Timeout = 15000)
             if (guard && guard->isVisible())
                 guard->hide();
             return;
+        }
+        *stranger = modal ? *stranger + 20 : 0;
+        if (modal && *stranger > 2000) {
+            QTest::qFail(qPrintable(QStringLiteral("Another modal window opened: ") + modal->metaObject()->className() +
+                                    QStringLiteral(" \"") + modal->windowTitle() + QStringLiteral("\"")),
+                         __FILE__, __LINE__);
+            modal->hide();
+            *stranger = 0;
         }
         *waited += 20;
         if (*waited > Timeout) {

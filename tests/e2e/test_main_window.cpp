@@ -25,7 +25,7 @@
 #include "framework/uSettings.h"
 #include "game/GameFile.h"
 #include "game/uGame.h"
-#include "protocols/uEventViewer.h"
+#include "protocols/uProtocol.h"
 #include "kit/ScriptedMessages.h"
 #include "server/ServerProcess.h"
 #include "shell/Application.h"
@@ -297,11 +297,16 @@ class TestMainWindow : public QObject
         QTRY_VERIFY(resumed.isNull());
     }
 
-    void openingARecentGameShowsItsProtocol()
+    void openingARecentGameOpensItsProtocolPrepared()
     {
         hockeys::test::ServerProcess server({.demo = true});
         TLeague league(server.baseUrl());
         const TPlayedGames games = PlayGames(league);
+        // A demo game played at last: the newest row, in the demo tournament with its application.
+        const std::string played = league.Find("protocols");
+        league.Change("protocols", played, {{"completed", true}});
+        const TJSON protocol = league.Get("protocols", played);
+        const std::string application = league.Find("applies-for-tournament");
         SetBackend(server.baseUrl());
         TMainUnderTest main;
         main.Show();
@@ -310,17 +315,24 @@ class TestMainWindow : public QObject
         QTreeWidgetItem *row = list->topLevelItem(0)->child(0);
         row->setSelected(true);
         list->setCurrentItem(row);
-        QString title;
+        QString caption, opened;
+        std::string tournament, applied;
         bool disabled = false;
-        WhenModal<TfEventViewer>([&](TfEventViewer *viewer) {
-            title = viewer->windowTitle();
+        WhenModal<TfProtocol>([&](TfProtocol *editor) {
+            caption = editor->findChild<QLabel *>(QStringLiteral("linklabel1"))->text();
+            opened = Q(editor->JsonID());
+            tournament = editor->TournamentLink().ID();
+            applied = editor->ApplyForTournament().ID();
             disabled = !list->isEnabled();
-            viewer->accept();
+            editor->reject();
         });
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
-        QTRY_VERIFY(!title.isEmpty());
-        QCOMPARE(title, QStringLiteral("Протокол № 22 — ") + Q(games.LeagueName));
+        QTRY_VERIFY(!opened.isEmpty());
+        QCOMPARE(opened, Q(played));
+        QVERIFY2(caption.contains(Q(JSONValueText(protocol["tournament"]["name"]))), qPrintable(caption));
+        QCOMPARE(Q(tournament), Q(JSONValueText(protocol["tournament"]["_ID"])));
+        QCOMPARE(Q(applied), Q(application));
         QVERIFY(disabled);
         QVERIFY(list->isEnabled());
     }
