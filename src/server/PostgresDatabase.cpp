@@ -41,12 +41,13 @@ const char *const SchemaStatements[] = {
     // The records of one protocol (events, results) and of one tournament (protocols, applications).
     "CREATE INDEX IF NOT EXISTS records_protocol ON records (collection, (doc->'protocol'->>'_ID'))",
     "CREATE INDEX IF NOT EXISTS records_tournament ON records (collection, (doc->'tournament'->>'_ID'))",
-    // The orderings the program asks for: names, a game's events in time, protocols by date.
-    "CREATE INDEX IF NOT EXISTS records_name ON records (collection, (doc->>'name') COLLATE \"C\")",
-    "CREATE INDEX IF NOT EXISTS records_timestamp ON records (((doc->>'timestamp')::numeric))"
+    // The orderings the program asks for: names, a game's events in time, protocols by date. Missing
+    // values first, as the lists order them, so a scan either way gives either direction.
+    "CREATE INDEX IF NOT EXISTS records_name ON records (collection, (doc->>'name') COLLATE \"C\" NULLS FIRST)",
+    "CREATE INDEX IF NOT EXISTS records_timestamp ON records (((doc->>'timestamp')::numeric) NULLS FIRST)"
     " WHERE collection = 'stats_events'",
     "CREATE INDEX IF NOT EXISTS records_play_date"
-    " ON records ((doc->>'play_date') COLLATE \"C\", (doc->>'play_time') COLLATE \"C\")"
+    " ON records ((doc->>'play_date') COLLATE \"C\" NULLS FIRST, (doc->>'play_time') COLLATE \"C\" NULLS FIRST)"
     " WHERE collection = 'protocols'",
     "CREATE TABLE IF NOT EXISTS actions ("
     " seq bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
