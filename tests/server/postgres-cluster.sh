@@ -52,7 +52,10 @@ start)
   fi
   echo "$dir" >"$state.dir"
   cd "$dir" # the cluster's owner may not enter the folder the test runs in
-  "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C --no-sync \
+  # Texts sort by the Russian rules unless a query says otherwise, as a federation's database may:
+  # the server's lists must order by bytes all the same.
+  "${as_owner[@]}" "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C \
+    --locale-provider=icu --icu-locale=ru-RU --no-sync \
     >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
   # A port nobody listens on: tried until one binds.
   for attempt in $(seq 1 20); do
