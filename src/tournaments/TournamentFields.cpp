@@ -2,24 +2,6 @@
 
 #include <QKeyEvent>
 
-void TDurationEdit::focusInEvent(QFocusEvent *Event)
-{
-    QTimeEdit::focusInEvent(Event);
-    if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
-        Event->reason() == Qt::ShortcutFocusReason)
-        setSelectedSection(QDateTimeEdit::MinuteSection);
-}
-
-bool TDurationEdit::focusNextPrevChild(bool Next)
-{
-    return QWidget::focusNextPrevChild(Next);
-}
-
-bool TDateField::focusNextPrevChild(bool Next)
-{
-    return QWidget::focusNextPrevChild(Next);
-}
-
 bool TEnterOpens::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::KeyPress) {

@@ -328,6 +328,7 @@ QWidget *TfTournament::BuildProtocols()
     FProtocols->setAlternatingRowColors(true);
     const auto action = [this](const char *Name, const QString &Text, const QKeySequence &Key, auto Slot) {
         auto *a = FProtocolBar->addAction(Text);
+        a->setIconText(Text); // a tool button would drop the caption's " ..."
         a->setObjectName(U(Name));
         a->setShortcut(Key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

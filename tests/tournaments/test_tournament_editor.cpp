@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "Screenshots.h"
@@ -122,10 +123,14 @@ class TestTournamentEditor : public QObject
         QCOMPARE(visited, (QStringList{"begin_date", "end_date", "play_league", "organizator", "competition_type",
                                        "season"}));
 
-        // Typed as a secretary types: the name, then the rules.
+        // Typed as a secretary types: the name, the first day with its dots, then the rules.
         Child<QLineEdit>(&editor, "name")->setFocus();
         TypeText(Child<QLineEdit>(&editor, "name"), QStringLiteral("Кубок области"));
         QVERIFY(editor.Modify());
+        auto *begin = Child<QDateEdit>(&editor, "begin_date");
+        begin->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(begin, "01.12.2025");
+        QCOMPARE(begin->date(), QDate(2025, 12, 1));
 
         // Nothing is saved without a period count: the live game could not read such a tournament.
         SaveButtonOf(&editor)->click();
@@ -141,7 +146,10 @@ class TestTournamentEditor : public QObject
         period1->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(period1, "45"); // tabbed into, typing starts at the minutes
         QCOMPARE(period1->time(), QTime(0, 45, 0));
-        Child<QTimeEdit>(&editor, "period_2_dur")->setTime(QTime(0, 40, 0));
+        auto *period2 = Child<QTimeEdit>(&editor, "period_2_dur");
+        period2->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(period2, "40:30"); // the colon after the full minutes does not skip the seconds
+        QCOMPARE(period2->time(), QTime(0, 40, 30));
         QTest::mouseClick(Child<QCheckBox>(&editor, "overtime"), Qt::LeftButton);
         QVERIFY(Child<QTimeEdit>(&editor, "overtime_1_dur")->isEnabled());
         Child<QTimeEdit>(&editor, "overtime_1_dur")->setTime(QTime(0, 15, 0));
@@ -171,7 +179,8 @@ class TestTournamentEditor : public QObject
                 members.push_back(it.key());
         QCOMPARE(members, std::vector<std::string>(tournament::Members.begin(), tournament::Members.end()));
         QCOMPARE(stored["name"], TJSON("Кубок области"));
-        QCOMPARE(stored["begin_date"], TJSON(QDate::currentDate().toString(Qt::ISODate).toStdString()));
+        QCOMPARE(stored["begin_date"], TJSON("2025-12-01"));
+        QCOMPARE(stored["end_date"], TJSON(QDate::currentDate().toString(Qt::ISODate).toStdString()));
         QCOMPARE(stored["has_apply_for_tournament"], TJSON(false));
         QCOMPARE(stored["period_cnt"], TJSON("2"));
         QCOMPARE(stored["period_1_dur"], TJSON("00:45:00"));
@@ -190,7 +199,7 @@ class TestTournamentEditor : public QObject
         TGameLogic::ReadGameRules(stored, rules);
         QCOMPARE(int(rules.period_cnt), 2);
         QCOMPARE(rules.period_1_dur, 45u * 60);
-        QCOMPARE(rules.period_2_dur, 40u * 60);
+        QCOMPARE(rules.period_2_dur, 40u * 60 + 30);
         QCOMPARE(rules.overtime_2_dur, 10u * 60);
         QCOMPARE(rules.deletes_b_dur, 10u * 60);
         QVERIFY(rules.exit_deleted_on_goal);
