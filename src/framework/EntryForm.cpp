@@ -20,6 +20,7 @@
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
+#include "shell/ScreenFit.h"
 
 namespace {
 
@@ -382,6 +383,15 @@ bool TEntryForm::PutEntry()
         });
     }
     return result;
+}
+
+void TEntryForm::showEvent(QShowEvent *Event)
+{
+    if (!FPlaced) {
+        FPlaced = true;
+        KeepWindowOnScreen(this);
+    }
+    QDialog::showEvent(Event);
 }
 
 void TEntryForm::CloseQuery(bool &) {}

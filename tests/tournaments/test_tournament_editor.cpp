@@ -247,6 +247,16 @@ class TestTournamentEditor : public QObject
 
         Action(&editor, "add_protocol")->trigger();
         QCOMPARE(FKit->Main->Scripted->Shown.last(), QStringLiteral("Нет заявки на турнир!"));
+
+        // The protocol list's buttons show their captions whole (a tool button drops a " ...").
+        auto *bar = editor.findChild<QToolBar *>();
+        QVERIFY(bar);
+        QStringList captions;
+        for (QAction *action : bar->actions())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                captions << button->text();
+        QCOMPARE(captions, (QStringList{"Добавить запись ...", "Изменить ...", "Удалить ...", "Печатать протокол",
+                                        "Игра"}));
     }
 
     void aCopyStartsAsANewTournament()
