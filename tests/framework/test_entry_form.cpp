@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -305,6 +306,23 @@ class TestEntryForm : public QObject
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QVERIFY(FMain->Scripted->Questions.isEmpty());
         QCOMPARE(Stored(id)["name"], TJSON("Кубок Енисея"));
+    }
+
+    void anEditorLargerThanTheScreenOpensWithinIt()
+    {
+        // Designed for a large screen; its button bar must stay within reach on a small one.
+        TfProbe editor(nullptr, "", "tournaments");
+        const QRect screen = editor.screen()->availableGeometry();
+        editor.resize(screen.width() + 300, screen.height() + 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY2(screen.contains(editor.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(editor.x())
+                                                                    .arg(editor.y())
+                                                                    .arg(editor.width())
+                                                                    .arg(editor.height())));
+        QVERIFY(screen.contains(SaveButtonOf(&editor)->mapToGlobal(SaveButtonOf(&editor)->rect().bottomRight())));
+        editor.SetModify(false);
     }
 
     void aRefusedSaveKeepsTheWindowOpenModifiedAndFilled()

@@ -7,8 +7,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
+#include "shell/Application.h"
 #include "shell/ListViewEx.h"
 #include "shell/uAutoComplete.h"
 #include "shell/uListViewTile.h"
@@ -34,6 +37,16 @@ class TestDisplayHelpers : public QObject
     Q_OBJECT
 
   private slots:
+    void qtsOwnTextsAreRussian()
+    {
+        QVERIFY2(InstallRussianTexts(*qApp), "Qt's translations are not installed (qt6-translations-l10n)");
+        QMessageBox box(QMessageBox::Question, QStringLiteral("hockeys"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
+        QCOMPARE(QLocale().monthName(5), QStringLiteral("мая"));
+    }
+
     void headerClicksSortAscendingDescendingWithOneArrow()
     {
         TListViewEx list;
