@@ -154,6 +154,8 @@ void TfApplyForTournament::BuildControls()
                          Columns[static_cast<std::size_t>(c)].Width);
     FGrid->SetStretchColumn(PlayerColumn);
     FGrid->SetFixedCols(1);
+    // The line under the first eleven marks a game's line-up; an application has no line-up.
+    FGrid->SetThickLineRow(0);
     FGrid->SetNumberColumn(NumberColumn);
     FGrid->SetTypingOrder({PlayerColumn, ShirtColumn});
 
@@ -244,6 +246,9 @@ void TfApplyForTournament::SetTournament(const std::string &ID, const std::strin
 void TfApplyForTournament::TeamSelected()
 {
     TTeamWithPlayersClass *roster = FTeams->Selected();
+    // The team shown is the one marked in the list, also when the list chose it on taking the focus.
+    if (QListWidgetItem *current = FTeamList->currentItem(); current && !current->isSelected())
+        current->setSelected(true);
     ShowRows(*FGrid, roster ? &roster->Players : nullptr);
     FRosterGroup->setTitle(Q(RosterGroupCaption(roster ? FTeamList->currentItem()->text().toStdString() : "")));
     FRemoveTeam->setEnabled(roster != nullptr);
@@ -283,6 +288,11 @@ void TfApplyForTournament::RemoveTeam()
 {
     const int row = FTeamList->currentRow();
     if (row < 0)
+        return;
+    // A roster typed in takes long: one key must not throw it away.
+    const std::string question =
+        RemoveTeamQuestion(FTeams->Caption(row), FTeams->Roster(row).Players.size());
+    if (!question.empty() && !MainForm().Messages().Ask(this, Q(question), TMessageIcon::Question))
         return;
     ShowRows(*FGrid, nullptr);
     FTeams->RemoveTeam(row);
