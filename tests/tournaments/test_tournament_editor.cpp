@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -439,6 +440,24 @@ class TestTournamentEditor : public QObject
         const auto removed = log.find("remove-protocol-events/" + protocol);
         const auto deleted = log.find("DELETE");
         QVERIFY2(removed != std::string::npos && deleted != std::string::npos && removed < deleted, log.c_str());
+    }
+
+    void aSecondDeleteWhileTheServerWorksIsRefused()
+    {
+        const std::string id = DemoTournament(*FKit);
+        TfTournament editor(FKit->Main->Window(), id, "tournaments");
+        editor.show();
+        SelectRow(editor.ProtocolList(), 0);
+        // Delete pressed again while the first deletion waits for the server (the wait lets the
+        // window handle its keys): the row would go twice.
+        FKit->Main->Scripted->Answers = {true, true};
+        QTimer::singleShot(0, &editor, [&editor] { Action(&editor, "delete_protocol")->trigger(); });
+        Action(&editor, "delete_protocol")->trigger();
+        QCOMPARE(FKit->Main->Scripted->Questions.size(), 1);
+        FKit->Main->Scripted->Answers.clear();
+        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"2", "3"}));
+        QVERIFY(editor.ProtocolList()->isEnabled());
+        QCOMPARE(FKit->List("protocols", "_ID", tournament::ForTournament(id)).size(), 2u);
     }
 };
 
