@@ -1,6 +1,21 @@
 #include "tournaments/TournamentFields.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+
+TLinkLine::TLinkLine(QWidget *Parent) : QLabel(Parent)
+{
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TLinkLine::focusInEvent(QFocusEvent *Event)
+{
+    QLabel::focusInEvent(Event);
+    if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
+        Event->reason() == Qt::ShortcutFocusReason)
+        focusNextPrevChild(Event->reason() != Qt::BacktabFocusReason);
+}
 
 bool TEnterOpens::eventFilter(QObject *Watched, QEvent *Event)
 {

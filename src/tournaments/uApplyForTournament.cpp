@@ -20,6 +20,7 @@
 #include "tournaments/ApplicationRecord.h"
 #include "tournaments/PersonCreation.h"
 #include "tournaments/RosterGrid.h"
+#include "tournaments/TournamentFields.h"
 
 using namespace application;
 
@@ -139,12 +140,12 @@ void TfApplyForTournament::BuildControls()
     FNoTeamHint = new QLabel(QString::fromUtf8(NoTeamHint));
     FNoTeamHint->setObjectName(QStringLiteral("no_team_hint"));
     FNoTeamHint->setAlignment(Qt::AlignCenter);
-    FEmptyRosterHint = new QLabel(QString::fromUtf8(EmptyRosterText) + QStringLiteral("<a href=\"") +
+    FEmptyRosterHint = new TLinkLine;
+    FEmptyRosterHint->setText(QString::fromUtf8(EmptyRosterText) + QStringLiteral("<a href=\"") +
                                   QString::fromUtf8(EmptyRosterTarget) + QStringLiteral("\">") +
                                   QString::fromUtf8(EmptyRosterLink) + QStringLiteral("</a>"));
     FEmptyRosterHint->setObjectName(QStringLiteral("empty_roster_hint"));
     FEmptyRosterHint->setAlignment(Qt::AlignCenter);
-    FEmptyRosterHint->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     FGrid = new TRosterGrid(static_cast<int>(Columns.size()));
     FGrid->setObjectName(QStringLiteral("roster"));

@@ -219,10 +219,8 @@ QWidget *TfTournament::BuildGeneral()
     FBeginDate->setMinimumWidth(130);
     FEndDate->setMinimumWidth(130);
 
-    FApplicationLine = new QLabel;
+    FApplicationLine = new TLinkLine;
     FApplicationLine->setObjectName(QStringLiteral("apply_for_tournament"));
-    FApplicationLine->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    FApplicationLine->setFocusPolicy(Qt::StrongFocus);
     connect(FApplicationLine, &QLabel::linkActivated, this, &TfTournament::ApplicationLinkClicked);
     grid->addWidget(FApplicationLine, 4, 0, 1, 6);
     grid->addWidget(FHasApplication, 5, 0);

@@ -117,12 +117,13 @@ class TestTournamentEditor : public QObject
         // Tab goes through the fields as they are read, one stop per field.
         Child<QLineEdit>(&editor, "name")->setFocus();
         QStringList visited;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
+        // The application line's link is one stop; the pages' tabs come before the rules.
         QCOMPARE(visited, (QStringList{"begin_date", "end_date", "play_league", "organizator", "competition_type",
-                                       "season"}));
+                                       "season", "apply_for_tournament", "qt_tabwidget_tabbar", "period_cnt"}));
 
         // Typed as a secretary types: the name, the first day with its dots, then the rules.
         Child<QLineEdit>(&editor, "name")->setFocus();
@@ -241,7 +242,12 @@ class TestTournamentEditor : public QObject
         QVERIFY(editor.ApplyForTournamentID().empty());
         QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 0);
 
-        editor.ApplicationLinkClicked(QStringLiteral("#"));
+        // Reached by Tab and followed by Enter.
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        Child<QLineEdit>(&editor, "season")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(FKit->Main->Scripted->Shown,
                  QStringList{QStringLiteral("Для создания заявки из турнира необходимо сначала сохранить турнир")});
         QVERIFY(!editor.findChild<TfApplyForTournament *>());
