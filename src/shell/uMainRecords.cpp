@@ -267,7 +267,8 @@ void TfMain::OpenApplication(QTreeWidgetItem *Row)
         editor.exec();
         return;
     }
-    if (!Messages().Ask(this, QStringLiteral("Заявки на турнир не существует. Создать ?")))
+    if (!Messages().AskTitled(this, QStringLiteral("Заявка на турнир"),
+                              QStringLiteral("Заявки на турнир не существует. Создать ?")))
         return;
     const std::string id = tournament->ID();
     auto *row = dynamic_cast<TKeyedTreeItem *>(Row);

@@ -10,9 +10,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "shell/Application.h"
 #include "shell/ListViewEx.h"
+#include "shell/MessageService.h"
 #include "shell/uAutoComplete.h"
 #include "shell/uListViewTile.h"
 
@@ -45,6 +47,23 @@ class TestDisplayHelpers : public QObject
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
         QCOMPARE(QLocale().monthName(5), QStringLiteral("мая"));
+    }
+
+    void aQuestionCarriesTheCaptionItIsGiven()
+    {
+        TQtMessageService messages;
+        QString caption, text;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                caption = box->windowTitle();
+                text = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        QVERIFY(messages.AskTitled(nullptr, QStringLiteral("Заявка на турнир"),
+                                   QStringLiteral("Заявки на турнир не существует. Создать ?")));
+        QCOMPARE(caption, QStringLiteral("Заявка на турнир"));
+        QCOMPARE(text, QStringLiteral("Заявки на турнир не существует. Создать ?"));
     }
 
     void headerClicksSortAscendingDescendingWithOneArrow()
