@@ -387,11 +387,11 @@ bool TEntryForm::PutEntry()
 
 void TEntryForm::showEvent(QShowEvent *Event)
 {
+    QDialog::showEvent(Event); // centres the window over its owner
     if (!FPlaced) {
         FPlaced = true;
         KeepWindowOnScreen(this);
     }
-    QDialog::showEvent(Event);
 }
 
 void TEntryForm::CloseQuery(bool &) {}

@@ -323,6 +323,17 @@ class TestEntryForm : public QObject
                                                                     .arg(editor.height())));
         QVERIFY(screen.contains(SaveButtonOf(&editor)->mapToGlobal(SaveButtonOf(&editor)->rect().bottomRight())));
         editor.SetModify(false);
+
+        // One that fits opens centred over its owner, as every dialog does.
+        QWidget owner;
+        owner.setGeometry(screen.x() + 40, screen.y() + 60, screen.width() / 2, screen.height() / 2);
+        owner.show();
+        TfProbe small(&owner, "", "tournaments");
+        small.resize(200, 150);
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+        QVERIFY2((small.geometry().center() - owner.geometry().center()).manhattanLength() < 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(small.x()).arg(small.y())));
     }
 
     void aRefusedSaveKeepsTheWindowOpenModifiedAndFilled()
