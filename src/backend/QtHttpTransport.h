@@ -26,6 +26,11 @@ class QtHttpTransport : public QObject, public HttpTransport
     // True while a request is on the wire (a further send() would wait for it).
     bool busy() const { return FBusy; }
 
+    // A request whose server sends nothing for this long is given up as a socket error, so a hung
+    // server does not hold every later request (the live game's uploads) for ever.
+    static constexpr int DefaultTimeout = 30000; // milliseconds
+    void setTimeout(int Milliseconds) { FTimeout = Milliseconds; }
+
   signals:
     // Emitted when a request has finished, whatever its outcome; queued senders wait for it.
     void requestFinished();
@@ -35,4 +40,5 @@ class QtHttpTransport : public QObject, public HttpTransport
 
     QNetworkAccessManager FManager;
     bool FBusy = false;
+    int FTimeout = DefaultTimeout;
 };
