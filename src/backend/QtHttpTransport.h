@@ -32,6 +32,11 @@ class QtHttpTransport : public QObject, public HttpTransport
     // league server with a certificate of its own making).
     void addCaCertificates(const QList<QSslCertificate> &certificates) { FCaCertificates += certificates; }
 
+    // A request whose server sends nothing for this long is given up as a socket error, so a hung
+    // server does not hold every later request (the live game's uploads) for ever.
+    static constexpr int DefaultTimeout = 30000; // milliseconds
+    void setTimeout(int Milliseconds) { FTimeout = Milliseconds; }
+
   signals:
     // Emitted when a request has finished, whatever its outcome; queued senders wait for it.
     void requestFinished();
@@ -42,4 +47,5 @@ class QtHttpTransport : public QObject, public HttpTransport
     QNetworkAccessManager FManager;
     QList<QSslCertificate> FCaCertificates;
     bool FBusy = false;
+    int FTimeout = DefaultTimeout;
 };
