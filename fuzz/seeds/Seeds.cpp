@@ -138,8 +138,7 @@ std::vector<std::string> EventTexts(const std::string &tournament, const std::st
     return texts;
 }
 
-std::string Request(const std::string &line, const std::vector<std::string> &headers = {},
-                    const std::string &body = {})
+std::string Request(const std::string &line, const std::vector<std::string> &headers = {}, const std::string &body = {})
 {
     std::string r = line + "\n";
     for (const std::string &h : headers)
@@ -152,10 +151,10 @@ void GameFiles(const fs::path &folder, const fs::path &scratch)
     TSeeds seeds(folder, "game_file");
     const std::string handmade = handmade::File();
     seeds.Add(handmade);
-    seeds.Add(handmade.substr(0, handmade.size() - 7));           // a tail cut by a crash
-    seeds.Add(handmade.substr(0, handmade::ActionAt + 85 + 3));  // a header whole, its text cut
-    seeds.Add(handmade.substr(0, FirstBlockOffset));              // a record and no block
-    seeds.Add("GAME" + std::string(100, '\0'));                   // shorter than the record
+    seeds.Add(handmade.substr(0, handmade.size() - 7));         // a tail cut by a crash
+    seeds.Add(handmade.substr(0, handmade::ActionAt + 85 + 3)); // a header whole, its text cut
+    seeds.Add(handmade.substr(0, FirstBlockOffset));            // a record and no block
+    seeds.Add("GAME" + std::string(100, '\0'));                 // shorter than the record
 
     // A game as the engine writes it: snapshots, events, answers, a delivered and a removed one.
     TEngineKit k;
@@ -169,7 +168,8 @@ void GameFiles(const fs::path &folder, const fs::path &scratch)
         std::uint32_t n = 0;
         for (const EventSelection &s : Selections(k)) {
             const std::string guid = "{11111111-2222-3333-4444-" + std::string(11, '0') + std::to_string(n % 10) + "}";
-            const std::uint32_t at = file->WriteActionToStream(0, guid, btAction, BuildEvent(s, k.Game, snapshot, guid));
+            const std::uint32_t at =
+                file->WriteActionToStream(0, guid, btAction, BuildEvent(s, k.Game, snapshot, guid));
             if (n % 3 != 2) {
                 file->WriteActionToStream(at, guid, btAnswer, std::to_string(n + 1) + "|10:00\r\nПринято");
                 file->SetBlockType(at, n % 3 == 0 ? btDelivered : btRemoved);
@@ -274,10 +274,10 @@ void ServerRequests(const fs::path &folder, srv::Database &db)
     seeds.Add(Request("GET /apiv1/stats_results?&filters[protocol]=" + protocol + "&", {columns}));
     (void)person;
     const auto tournament = srv::json::parse(get("/apiv1/protocols/" + protocol).body, nullptr, false);
-    const std::string tournamentId = tournament.is_object() && tournament.contains("tournament") &&
-                                             tournament["tournament"].is_object()
-                                         ? tournament["tournament"].value("_ID", std::string("t-1"))
-                                         : "t-1";
+    const std::string tournamentId =
+        tournament.is_object() && tournament.contains("tournament") && tournament["tournament"].is_object()
+            ? tournament["tournament"].value("_ID", std::string("t-1"))
+            : "t-1";
     for (const std::string &text : EventTexts(tournamentId, protocol))
         seeds.Add(Request("PUT /hockey-match/action", {"Content-Type: application/json; charset=utf-8"}, text));
 }

@@ -87,8 +87,8 @@ TEST(FuzzFaults, ANumberBeyondADoubleIsAJSONErrorLikeAnyOther)
     const char *tool = std::getenv("HOCKEYS_JOURNAL");
     ASSERT_NE(tool, nullptr);
     const std::string out = dir / "out.txt", err = dir / "err.txt";
-    int status =
-        std::system(("\"" + std::string(tool) + "\" pending \"" + path + "\" >\"" + out + "\" 2>\"" + err + "\"").c_str());
+    int status = std::system(
+        ("\"" + std::string(tool) + "\" pending \"" + path + "\" >\"" + out + "\" 2>\"" + err + "\"").c_str());
 #ifndef _WIN32
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1; // -1: it died
 #endif
@@ -103,8 +103,8 @@ TEST(FuzzRegressions, GameFile)
 {
     Replay("game_file", FuzzGameFile);
     const std::string file = handmade::File();
-    for (const std::string &input : {file, file.substr(0, file.size() - 5), file.substr(0, 11396 + 40),
-                                     std::string("GAME"), std::string()}) {
+    for (const std::string &input :
+         {file, file.substr(0, file.size() - 5), file.substr(0, 11396 + 40), std::string("GAME"), std::string()}) {
         SCOPED_TRACE(input.size());
         RunTarget(FuzzGameFile, input);
     }
@@ -113,9 +113,9 @@ TEST(FuzzRegressions, GameFile)
 TEST(FuzzRegressions, EventTexts)
 {
     Replay("event_texts", FuzzEventTexts);
-    for (const std::string &input : {"{\"time\": 600, \"action\": \"1. Голы\"}\0[\"Гол! <b>1:0</b>\", \"2|a\\r\\nb\"]"s,
-                                     "{\"time\": 1, \"action\": \"x\", \"time\": \"a\"}\0[]"s, "[1e999]"s,
-                                     "{\"time\": 5}\0<html>"s}) {
+    for (const std::string &input :
+         {"{\"time\": 600, \"action\": \"1. Голы\"}\0[\"Гол! <b>1:0</b>\", \"2|a\\r\\nb\"]"s,
+          "{\"time\": 1, \"action\": \"x\", \"time\": \"a\"}\0[]"s, "[1e999]"s, "{\"time\": 5}\0<html>"s}) {
         SCOPED_TRACE(input);
         RunTarget(FuzzEventTexts, input);
     }

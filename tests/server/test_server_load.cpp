@@ -57,9 +57,8 @@ json Content(const std::string &key, int v)
     json numbers = json::array();
     for (int i = 0; i < v; ++i)
         numbers.push_back(i);
-    return {{"last_name", key},       {"first_name", Marker},
-            {"payload", payload},     {"digest", std::to_string(Fnv(payload))},
-            {"version", v},           {"numbers", numbers}};
+    return {{"last_name", key}, {"first_name", Marker}, {"payload", payload}, {"digest", std::to_string(Fnv(payload))},
+            {"version", v},     {"numbers", numbers}};
 }
 
 // Whether a record read back is one whole version of its record; the version, or -1.
@@ -81,17 +80,17 @@ struct TLedger
 {
     struct TRecord
     {
-        std::string id;     // the _ID answered to the create; empty until one was acknowledged
-        int acked = 0;      // last version acknowledged
-        int attempted = 0;  // last version sent
+        std::string id;      // the _ID answered to the create; empty until one was acknowledged
+        int acked = 0;       // last version acknowledged
+        int attempted = 0;   // last version sent
         int lostCreates = 0; // creates sent without an answer: each may have made a record
     };
     std::mutex m;
-    std::map<std::string, TRecord> records;  // by key
-    std::map<std::string, int> eventsAcked;  // GUID -> time, answered
-    std::map<std::string, int> eventsPending; // GUID -> time, sent without an answer yet
+    std::map<std::string, TRecord> records;          // by key
+    std::map<std::string, int> eventsAcked;          // GUID -> time, answered
+    std::map<std::string, int> eventsPending;        // GUID -> time, sent without an answer yet
     std::map<std::string, std::string> eventAnswers; // GUID -> the first answer
-    std::vector<std::string> failures;       // what a client saw that it must never see
+    std::vector<std::string> failures;               // what a client saw that it must never see
 
     void Fail(const std::string &what)
     {
@@ -260,14 +259,9 @@ class TLoadClient
 
     bool SendEvent(const std::string &guid, int time)
     {
-        const json event{{"GUID", guid},
-                         {"action", "0. Common"},
-                         {"time", time},
-                         {"tournament", Ref("t")},
-                         {"protocol", Ref(FProtocol)},
-                         {"round", 1},
-                         {"mode", "custom"},
-                         {"text", "Сообщение " + guid}};
+        const json event{{"GUID", guid},           {"action", "0. Common"},      {"time", time},
+                         {"tournament", Ref("t")}, {"protocol", Ref(FProtocol)}, {"round", 1},
+                         {"mode", "custom"},       {"text", "Сообщение " + guid}};
         const auto [status, body] = Put("/hockey-match/action", event);
         const bool ok = Answered(status, body, "event " + guid);
         if (ok && !json::parse(body).is_array())
