@@ -532,6 +532,9 @@ void TfTournament::AddProtocol()
         FProtocols->setCurrentItem(item);
         item->setSelected(true);
         RefreshProtocolRow(item, saved);
+        // Selected before its record was read in, the row had no key yet: the actions on the
+        // selected protocol learn of it only now.
+        ProtocolSelectionChanged();
     } catch (const std::exception &Error) {
         MainForm().ShowException(Error);
     }
