@@ -9,7 +9,8 @@
 //   {"name": ...}
 //
 // Promised whatever the request: no failure but a refusal with a reason (never "internal error"),
-// a JSON answer that is JSON, and a record the server said it created can be read back.
+// a JSON answer that is JSON, a record the server said it created can be read back, and a match
+// event taken with its GUID is taken again, unchanged, with the same answer and nothing stored twice.
 //
 // The league is put back as it was before each request (HOCKEYS_FUZZ_RESET_EVERY=<n> does it
 // only every n requests, faster but a crash may then need the requests before it).
@@ -19,6 +20,8 @@
 #include "server/Api.h"
 #include "server/Database.h"
 #include "server/Demo.h"
+#include "server/MatchActions.h"
+#include "server/Url.h"
 
 #include <filesystem>
 #include <memory>
@@ -116,6 +119,18 @@ void CheckReply(const Reply &reply, const httplib::Request &req)
         FUZZ_CHECK(reply.status != 200 || reply.contentType == "application/octet-stream");
 }
 
+// How many statistics rows the league holds.
+std::size_t StatisticsRows(Api &api)
+{
+    httplib::Request list;
+    list.method = "GET";
+    list.target = list.path = "/apiv1/stats_events";
+    list.headers.emplace("columns", "_ID");
+    const Reply rows = api.Handle(list);
+    FUZZ_CHECK(rows.status == 200);
+    return json::parse(rows.body).size();
+}
+
 } // namespace
 
 HOCKEYS_FUZZ_ENTRY(FuzzServerRequest)
@@ -141,6 +156,21 @@ HOCKEYS_FUZZ_ENTRY(FuzzServerRequest)
         CheckReply(back, read);
         FUZZ_CHECK(back.status == 200);
         FUZZ_CHECK(json::parse(back.body).value("_ID", std::string()) == id.get<std::string>());
+    }
+
+    // A resent event (its answer lost on the way) is recognised by its GUID.
+    const bool event =
+        (req.method == "PUT" || req.method == "POST") && reply.status == 200 &&
+        hockeys::server::ParseTarget(req.target).segments == std::vector<std::string>{"hockey-match", "action"};
+    if (event) {
+        const json sent = json::parse(body.text);
+        const json *guid = sent.contains("GUID") ? &sent["GUID"] : nullptr;
+        if (guid && guid->is_string() && !ActionKey(guid->get<std::string>()).empty()) {
+            const std::size_t rows = StatisticsRows(api);
+            const Reply again = api.Handle(req, body);
+            FUZZ_CHECK(again.status == 200 && again.body == reply.body);
+            FUZZ_CHECK(StatisticsRows(api) == rows);
+        }
     }
     return 0;
 }

@@ -249,7 +249,8 @@ std::string UndeliveredOnCloseQuestion(std::size_t count)
 std::string NoConnectionNotice(const std::string &Reason)
 {
     return "Событие сохранено в игре и ждёт отправки: «Отправить на сервер недоставленные данные ...» (Ctrl+R)"
-           " (" + Reason + ")";
+           " (" +
+           Reason + ")";
 }
 
 std::string NoConnectionMessage(const std::string &Reason)

@@ -195,14 +195,16 @@ bool TChoiceGroup::eventFilter(QObject *watched, QEvent *event)
         return QGroupBox::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const QString text = key->text();
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || text.size() != 1 || !text[0].isDigit())
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || text.size() != 1 ||
+        !(text[0].isDigit() || text[0].isLetter()))
         return QGroupBox::eventFilter(watched, event);
-    // The next button after the current one whose caption starts with the digit (two wordings share 8).
+    // The next button after the current one whose caption starts with the digit (two wordings share 8)
+    // or, in any letter case, with the letter: "Н" is the one period start the game allows now.
     const int from = Checked();
     for (int step = 1; step <= Count(); ++step) {
         const int i = (std::max(from, -1) + step + Count()) % Count();
         QRadioButton *b = FButtons[static_cast<std::size_t>(i)];
-        if (b->isEnabled() && b->isVisible() && b->text().startsWith(text)) {
+        if (b->isEnabled() && b->isVisible() && b->text().trimmed().startsWith(text, Qt::CaseInsensitive)) {
             b->setFocus(Qt::TabFocusReason);
             b->setChecked(true);
             return true;

@@ -46,8 +46,8 @@ class TPlayerList : public QListWidget
     QElapsedTimer FLastKey;
 };
 
-// Exclusive choices in a framed group; none chosen at first. A digit key pressed on one of its
-// buttons chooses the (next) button whose caption starts with that digit.
+// Exclusive choices in a framed group; none chosen at first. A digit or a letter key pressed on one
+// of its buttons chooses the (next) enabled button whose caption starts with it.
 class TChoiceGroup : public QGroupBox
 {
     Q_OBJECT

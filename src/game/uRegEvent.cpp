@@ -96,6 +96,9 @@ TfRegEvents::TfRegEvents(QWidget *parent, TGameLogic &MainGame, TGameFile &Event
         connect(send, &QShortcut::activated, this, &TfRegEvents::Send);
     }
 
+    // Where the next key goes must be seen at a glance: the focused choice and list stand out.
+    setStyleSheet(QStringLiteral("QRadioButton:focus, QCheckBox:focus { background: #ffe58a; border-radius: 3px; }"
+                                 "QListWidget:focus { border: 2px solid #2f6fd0; }"));
     FTime->SetSeconds(FReg.REGTIME);
     UpdateDefaultLink();
     FillWordings(ckYellow);
@@ -173,6 +176,50 @@ void TfRegEvents::FocusPage(int index)
         FTeams[static_cast<std::size_t>(page)]->FocusChoice();
     else
         players->setFocus(Qt::TabFocusReason);
+}
+
+// After a failed check the keys go where the choice is missing: a digit typed next must pick the
+// wording it was meant for, not change the goal's author.
+void TfRegEvents::FocusCheckedChoice(const std::string &message)
+{
+    namespace M = CheckMessage;
+    const int page = FPages->currentIndex();
+    const auto team = [&] {
+        const int at = page == ekGoals          ? 0
+                       : page == ekPenalties    ? 1
+                       : page == ekGameEvents   ? 2
+                       : page == ekSubstitution ? 3
+                                                : 4;
+        FTeams[static_cast<std::size_t>(at)]->FocusChoice();
+    };
+    const auto players = [&](QWidget *list) {
+        if (FTeam < 0)
+            team();
+        else
+            list->setFocus(Qt::OtherFocusReason);
+    };
+    if (message == M::NoTeam || message == M::NoCaseTeam)
+        team();
+    else if (message == M::NoGoalAuthor)
+        players(FGoalAuthor);
+    else if (message == M::NoWording)
+        FGoalWording->FocusChoice();
+    else if (message == M::NoCardWording)
+        FWordings->setFocus(Qt::OtherFocusReason);
+    else if (message == M::NoPenalisedPlayer || message == M::AlreadyDeleted)
+        players(FPenalised);
+    else if (message == M::NoCase)
+        FPositions.front()->setFocus(Qt::OtherFocusReason);
+    else if (message == M::NoTimeEvent)
+        FMatchEvents->FocusChoice();
+    else if (message == M::NoCompensatedTime)
+        FCompensatedList->setFocus(Qt::OtherFocusReason);
+    else if (message == M::NoPlayer)
+        players(FShooter);
+    else if (message == M::NoResult)
+        FResult->FocusChoice();
+    else if (message == M::NoUnrealisedWording)
+        FShotUnrealised->FocusChoice();
 }
 
 void TfRegEvents::ChooseTeam(int side)
@@ -305,6 +352,7 @@ void TfRegEvents::Send()
         const std::string message = FReg.Send(Selection());
         if (!message.empty()) {
             MainForm().Messages().Inform(this, QString::fromStdString(message));
+            FocusCheckedChoice(message);
             return;
         }
     } catch (const EProtocolError &e) {

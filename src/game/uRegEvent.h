@@ -8,8 +8,10 @@
 //
 // Keyboard: Alt+1 ... Alt+6 and Alt+0 open the pages, F2 / F3 choose team A / B on every page,
 // digits typed in a player list choose the player with that shirt number, digits on a wording
-// choose the wording with that number, F5 ... F8 the card (yellow, white, blue, red), Enter sends
-// (Ctrl+Enter in the free message), Escape cancels.
+// choose the wording with that number, a letter on a choice the (next) one starting with it ("Н" on
+// the time page: the period start the game allows now), F5 ... F8 the card (yellow, white, blue,
+// red), Enter sends (Ctrl+Enter in the free message), Escape cancels. A failed check puts the focus
+// on the choice it names.
 
 #include "game/EventRegistration.h"
 
@@ -74,6 +76,7 @@ class TfRegEvents : public QDialog, private IMatchEventChoices
     void TimeChoice(int which);
     void PageEntered(int index);
     void FocusPage(int index);
+    void FocusCheckedChoice(const std::string &message);
     void UpdateDefaultLink();
     void Lock();
     void SetEnabled(int index, bool enabled) override;

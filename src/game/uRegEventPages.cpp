@@ -139,6 +139,7 @@ void TfRegEvents::BuildPenalties(QWidget *page)
     FCardButton->setPopupMode(QToolButton::InstantPopup);
     FCardButton->setIconSize(QSize(16, 22));
     FCardButton->setMinimumWidth(200);
+    FCardButton->setToolTip(QStringLiteral("F5 — желтая, F6 — белая, F7 — синяя, F8 — красная"));
     auto *menu = new QMenu(FCardButton);
     auto *cards = new QActionGroup(menu);
     for (int card = 0; card < 4; ++card) {

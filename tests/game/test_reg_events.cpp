@@ -244,6 +244,24 @@ void TestRegEvents::theTimePageOffersWhatTheGameAllows()
     QVERIFY(events->Button(13)->isEnabled());
     QVERIFY(!events->Button(0)->isEnabled());
     QVERIFY(!events->Button(4)->isEnabled());
+    // A letter chooses the next enabled event that starts with it: of the period starts only the one
+    // the game allows, of the three "Матч ..." those enabled, in turn.
+    kit.Game.R.period_index = 1;
+    kit.Page(ekGoals);
+    kit.Page(ekTime);
+    QTRY_VERIFY(events->isAncestorOf(QApplication::focusWidget()));
+    const auto type = [](const QString &letter) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, letter, Qt::NoModifier);
+    };
+    type(QStringLiteral("Н"));
+    QCOMPARE(events->CheckedText(), QStringLiteral("Начало 2-го тайма"));
+    type(QStringLiteral("м"));
+    const QString first = events->CheckedText();
+    QVERIFY(first.startsWith(QStringLiteral("Матч ")));
+    type(QStringLiteral("м"));
+    QVERIFY(events->CheckedText().startsWith(QStringLiteral("Матч ")) && events->CheckedText() != first);
+    QVERIFY(events->Button(events->Checked())->isEnabled());
+
     kit.Dialog->OpenPage(QStringLiteral("&1. Голы"));
     QCOMPARE(kit.W<QTabWidget>("PageControl1")->currentIndex(), int(ekGoals));
 }
@@ -311,17 +329,18 @@ void TestRegEvents::aFailedCheckShowsItsMessageAndRecordsNothing()
         TGameState State;
         std::function<void(TDialogKit &)> Choose;
         const char *Message;
+        const char *Focus; // the control the keys go to afterwards: where the missing choice is made
     };
     const std::vector<TCase> cases = {
         {"goals, nothing chosen: the author is asked for first", gsPlaying, [](TDialogKit &) {},
-         CheckMessage::NoGoalAuthor},
-        {"goals outside the game", gsPaused, [](TDialogKit &) {}, CheckMessage::NotPlaying},
+         CheckMessage::NoGoalAuthor, "rgTeam1"},
+        {"goals outside the game", gsPaused, [](TDialogKit &) {}, CheckMessage::NotPlaying, nullptr},
         {"a goal without its wording", gsPlaying,
          [](TDialogKit &k) {
              QTest::keyClick(k.Dialog, Qt::Key_F2);
              k.Players("lbGoalAuthor")->ChooseNumber(7);
          },
-         CheckMessage::NoWording},
+         CheckMessage::NoWording, "rgGoalWording"},
         {"a white card without a player", gsPlaying,
          [](TDialogKit &k) {
              k.Page(ekPenalties);
@@ -329,7 +348,7 @@ void TestRegEvents::aFailedCheckShowsItsMessageAndRecordsNothing()
              QTest::keyClick(k.Dialog, Qt::Key_F6);
              k.W<QListWidget>("lbWording")->setCurrentRow(2);
          },
-         CheckMessage::NoPenalisedPlayer},
+         CheckMessage::NoPenalisedPlayer, "lbDeleted"},
         {"a card for a player already off", gsPlaying,
          [](TDialogKit &k) {
              k.Game.AddDeletion("team-b", "pb5", false, 300, 605);
@@ -339,19 +358,19 @@ void TestRegEvents::aFailedCheckShowsItsMessageAndRecordsNothing()
              QTest::keyClick(k.Dialog, Qt::Key_F7);
              k.W<QListWidget>("lbWording")->setCurrentRow(1);
          },
-         CheckMessage::AlreadyDeleted},
+         CheckMessage::AlreadyDeleted, "lbDeleted"},
         {"a game event that needs a team", gsPlaying,
          [](TDialogKit &k) {
              k.Page(ekGameEvents);
              QTest::mouseClick(k.W<QPushButton>("btnCase6"), Qt::LeftButton);
          },
-         CheckMessage::NoCaseTeam},
+         CheckMessage::NoCaseTeam, "rgTeam3"},
         {"compensated time without its length", gsPlaying,
          [](TDialogKit &k) {
              k.Page(ekTime);
              QTest::mouseClick(k.W<QRadioButton>("rbCompensated"), Qt::LeftButton);
          },
-         CheckMessage::NoCompensatedTime},
+         CheckMessage::NoCompensatedTime, "cbCompensated"},
         {"a missed 12-metre shot without its reason", gsPlaying,
          [](TDialogKit &k) {
              k.Page(ekPenaltyShots);
@@ -359,7 +378,7 @@ void TestRegEvents::aFailedCheckShowsItsMessageAndRecordsNothing()
              k.Players("lbShooter")->ChooseNumber(2);
              k.Choice("rgResult")->SetChecked(1);
          },
-         CheckMessage::NoUnrealisedWording},
+         CheckMessage::NoUnrealisedWording, "rgShotUnrealised"},
     };
     for (const TCase &c : cases) {
         TDialogKit kit(c.State);
@@ -372,6 +391,27 @@ void TestRegEvents::aFailedCheckShowsItsMessageAndRecordsNothing()
         QVERIFY2(kit.Blocks() == blocks && kit.List->Count() == 0, c.Name);
         QVERIFY2(std::memcmp(&before, &kit.Game.R, sizeof before) == 0, c.Name);
         QCOMPARE(kit.Uploads, 0);
+        if (c.Focus) {
+            QWidget *target = kit.W<QWidget>(c.Focus);
+            QWidget *focus = kit.Dialog->focusWidget();
+            QVERIFY2(focus && (focus == target || target->isAncestorOf(focus)), c.Name);
+        }
+    }
+
+    // By the keys: the author by his number, Enter too early, and the digit typed after the message
+    // chooses the wording; the author stays.
+    {
+        TDialogKit kit;
+        QTest::keyClick(kit.Dialog, Qt::Key_F2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(kit.Players("lbGoalAuthor")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(kit.LastShown(), QString::fromUtf8(CheckMessage::NoWording));
+        QTest::keyClicks(kit.Dialog->focusWidget(), QStringLiteral("3"));
+        QCOMPARE(kit.Dialog->Selection().GoalAuthor->Num, 7);
+        QCOMPARE(kit.Dialog->Selection().GoalWording, std::optional<int>(2));
+        QTest::keyClick(kit.Dialog->focusWidget(), Qt::Key_Return);
+        QCOMPARE(kit.Dialog->result(), int(QDialog::Accepted));
     }
     // A neutral case needs no team.
     TDialogKit kit;
