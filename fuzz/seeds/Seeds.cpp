@@ -298,16 +298,16 @@ int main(int argc, char **argv)
         GameFiles(folder, scratch);
         Items(folder);
         {
-            srv::Database db((scratch / "seed-league.db").string());
-            srv::FillDemoLeague(db);
-            ServerRequests(folder, db);
+            const std::unique_ptr<srv::Database> db = srv::OpenDatabase((scratch / "seed-league.db").string());
+            srv::FillDemoLeague(*db);
+            ServerRequests(folder, *db);
         }
         {
             // A league of its own: the events sent above are stored there and would only be
             // answered again.
-            srv::Database db((scratch / "seed-events.db").string());
-            srv::FillDemoLeague(db);
-            EventAndAnswers(folder, db);
+            const std::unique_ptr<srv::Database> db = srv::OpenDatabase((scratch / "seed-events.db").string());
+            srv::FillDemoLeague(*db);
+            EventAndAnswers(folder, *db);
         }
     } catch (const std::exception &e) {
         std::cerr << "fuzz_seeds: " << e.what() << "\n";

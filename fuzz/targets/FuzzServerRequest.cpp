@@ -47,8 +47,8 @@ struct TLeague
         {
             // Closing the only connection folds the write-ahead log into the file, so one file is
             // the whole league.
-            Database db(Pristine);
-            FillDemoLeague(db);
+            const std::unique_ptr<Database> db = OpenDatabase(Pristine);
+            FillDemoLeague(*db);
         }
         Reset();
     }
@@ -60,7 +60,7 @@ struct TLeague
         fs::remove_all(Folder);
         fs::create_directories(Folder);
         fs::copy_file(Pristine, Folder + "/league.db");
-        Db = std::make_unique<Database>(Folder + "/league.db");
+        Db = OpenDatabase(Folder + "/league.db");
         Handler = std::make_unique<Api>(*Db, Folder + "/storage");
         Since = 0;
     }
