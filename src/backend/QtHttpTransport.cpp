@@ -4,6 +4,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QUrl>
 
 namespace {
@@ -26,8 +27,14 @@ QNetworkReply *QtHttpTransport::start(const THttpRequest &Request)
 {
     // The address goes out as the client built it; QUrl only escapes what HTTP cannot carry.
     QNetworkRequest request(QUrl(Text(Request.URL), QUrl::TolerantMode));
+    if (!FCaCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(FCaCertificates);
+        request.setSslConfiguration(ssl);
+    }
     for (const THttpHeader &header : Request.Headers)
         request.setRawHeader(Bytes(header.Name), Bytes(header.Value));
+    request.setTransferTimeout(FTimeout);
 
     const QByteArray method = Bytes(Request.Method);
     if (!Request.Parts.empty()) {
@@ -104,7 +111,10 @@ THttpResponse QtHttpTransport::send(const THttpRequest &Request)
     // for the answer. Higher codes merely mirror an HTTP error status, which is an answer.
     const QNetworkReply::NetworkError error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)) {
-        const std::string text = reply->errorString().toStdString();
+        // Nothing here cancels a request but the transfer timeout.
+        const std::string text = error == QNetworkReply::OperationCanceledError
+                                     ? "Сервер не отвечает " + std::to_string((FTimeout + 999) / 1000) + " с"
+                                     : reply->errorString().toStdString();
         reply->deleteLater();
         throw ESocketError(text);
     }

@@ -132,6 +132,9 @@ TJSON ParseJSON(const std::string &Text)
         return TJSON::parse(Text);
     } catch (const TJSON::parse_error &e) {
         throw EJSONParseError(std::string("Invalid JSON: ") + e.what());
+    } catch (const TJSON::out_of_range &e) {
+        // A number beyond what a double holds (1e999) is refused by the parser this way.
+        throw EJSONParseError(std::string("Invalid JSON: ") + e.what());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "shell/FontChoice.h"
 #include "shell/MainForm.h"
 #include "shell/MessageService.h"
+#include "shell/ScreenFit.h"
 
 namespace {
 
@@ -382,6 +383,15 @@ bool TEntryForm::PutEntry()
         });
     }
     return result;
+}
+
+void TEntryForm::showEvent(QShowEvent *Event)
+{
+    QDialog::showEvent(Event); // centres the window over its owner
+    if (!FPlaced) {
+        FPlaced = true;
+        KeepWindowOnScreen(this);
+    }
 }
 
 void TEntryForm::CloseQuery(bool &) {}

@@ -162,6 +162,9 @@ class TEntryForm : public QDialog
     void done(int Result) override;
 
   protected:
+    // The first showing keeps the whole window, its button bar included, on the screen.
+    void showEvent(QShowEvent *Event) override;
+
     // Called once, from FillFormEntry, before any loading: set CollectionName (or leave it when the
     // window serves several collections), add the bindings in the order the members are sent,
     // create the link references and array holders it binds, set the titles by IsNew.
@@ -207,6 +210,7 @@ class TEntryForm : public QDialog
     bool FLoadFailed = false;
     bool FSaving = false;
     bool FCloseWaiting = false;
+    bool FPlaced = false;
     int FCloseResult = Rejected;
     std::string FCreateID;
     std::string FCreateCollection;

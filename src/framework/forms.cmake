@@ -6,5 +6,6 @@ target_sources(hockeys_core PRIVATE
 target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EntryForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntryFormControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DateFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uSelectReference.cpp)

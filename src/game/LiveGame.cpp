@@ -246,6 +246,19 @@ std::string UndeliveredOnCloseQuestion(std::size_t count)
            ".\nЗавершённую игру нельзя будет открыть снова, чтобы отправить их. Закрыть игру?";
 }
 
+std::string NoConnectionNotice(const std::string &Reason)
+{
+    return "Событие сохранено в игре и ждёт отправки: «Отправить на сервер недоставленные данные ...» (Ctrl+R)"
+           " (" + Reason + ")";
+}
+
+std::string NoConnectionMessage(const std::string &Reason)
+{
+    return std::string(LiveGameText::NoConnectionTitle) + " (" + Reason +
+           ").\nВсё зарегистрированное сохранено в игре; недоставленные события отправит кнопка «Отправить "
+           "на сервер недоставленные данные ...» (Ctrl+R), когда связь вернётся.";
+}
+
 std::size_t UndeliveredCount(const TEventList &list)
 {
     return static_cast<std::size_t>(
@@ -389,7 +402,8 @@ void TLiveGame::NotifyFn(const std::string &Title, const std::string &Message, c
 
 bool TLiveGame::BeforeRegistration()
 {
-    if (Game.R.State == gsFinished && FHost.Ask(LiveGameText::FinishQuestion, TAskIcon::Question)) {
+    // Once the marks are saved, offering them again would store a second result of the game.
+    if (Game.R.State == gsFinished && !Complete() && FHost.Ask(LiveGameText::FinishQuestion, TAskIcon::Question)) {
         MakeFinalGame();
         return false;
     }
@@ -401,7 +415,8 @@ void TLiveGame::AfterRegistration(bool Ok)
     if (!Ok)
         return;
     WriteGame();
-    if (Game.R.State == gsFinished && FHost.Ask(LiveGameText::FinishAfterEndQuestion, TAskIcon::Question))
+    if (Game.R.State == gsFinished && !Complete() &&
+        FHost.Ask(LiveGameText::FinishAfterEndQuestion, TAskIcon::Question))
         MakeFinalGame();
 }
 
@@ -409,8 +424,14 @@ bool TLiveGame::MakeFinalGame()
 {
     const TGameRecord &R = Game.R;
     if (FHost.FinalGame(R.Protocol.Get(), R.TotalGameTime, R.Team_a.Score.Score, R.Team_b.Score.Score)) {
-        SendCommonEvent(ModeEnd);
+        // The result is stored: the game is complete whatever becomes of the end event's upload, or
+        // a second final protocol would be offered (and a second result stored) at the next close.
         Game.R.period_index = PeriodCompleted;
+        try {
+            SendCommonEvent(ModeEnd);
+        } catch (const ESocketError &e) {
+            ConnectionLost(e);
+        }
         WriteGame();
     }
     return false;
@@ -506,19 +527,41 @@ void TLiveGame::UploadLast()
 
 void TLiveGame::UploadPending()
 {
-    while (Events && !Events->InUpload && !FPending.empty()) {
-        const std::uint64_t id = FPending.front();
-        FPending.erase(FPending.begin());
-        const std::size_t at = Events->IndexOf(id);
-        if (at < Events->Count())
-            Events->UIUploadEvent(at);
+    try {
+        while (Events && !Events->InUpload && !FPending.empty()) {
+            const std::uint64_t id = FPending.front();
+            FPending.erase(FPending.begin());
+            const std::size_t at = Events->IndexOf(id);
+            if (at < Events->Count())
+                Events->UIUploadEvent(at);
+        }
+    } catch (const ESocketError &e) {
+        ConnectionLost(e);
     }
+}
+
+void TLiveGame::ConnectionLost(const ESocketError &e)
+{
+    // The rest would only fail the same way, each after its own wait.
+    FPending.clear();
+    FHttp.CloseConnection();
+    FHost.ShowNotice(LiveGameText::NoConnectionTitle, NoConnectionNotice(e.what()));
 }
 
 void TLiveGame::ResendUndelivered()
 {
-    if (Events)
+    if (!Events)
+        return;
+    // One pass visits the rows as counted when it began: answers inserted meanwhile push the last
+    // events beyond that count. The command goes on while a pass still delivers something, so one
+    // press sends everything the league can take.
+    for (std::size_t before = UndeliveredCount(*Events); before > 0;) {
         Events->ResendUndelivered();
+        const std::size_t after = UndeliveredCount(*Events);
+        if (after >= before)
+            break;
+        before = after;
+    }
 }
 
 void TLiveGame::RemoveEvents(const std::vector<std::size_t> &rows)

@@ -47,6 +47,8 @@ inline constexpr const char *GroupA = "А: %s";
 inline constexpr const char *GroupB = "Б: %s";
 inline constexpr const char *TrainerFooter = "Трейнер: %s";
 inline constexpr const char *GameFileName = "game.bin";
+// An upload found no connection: the notice bar says so instead of a box at every event.
+inline constexpr const char *NoConnectionTitle = "Нет связи с сервером";
 } // namespace LiveGameText
 
 enum class TAskIcon
@@ -130,6 +132,10 @@ void OfferMatchEvents(const TGameLogic &game, IMatchEventChoices &choices);
 
 // Events not yet delivered to the league (rows still waiting for an answer).
 std::size_t UndeliveredCount(const TEventList &list);
+// The notice of an upload that found no connection (Reason: what the connection said).
+std::string NoConnectionNotice(const std::string &Reason);
+// The message of a request of the live game window that found no connection.
+std::string NoConnectionMessage(const std::string &Reason);
 // Asked before a complete game with undelivered events is closed (default No).
 std::string UndeliveredOnCloseQuestion(std::size_t count);
 
@@ -165,12 +171,17 @@ class TLiveGame
     // The engine's notices: shown, and the end of a player's penalty sends his return.
     void NotifyFn(const std::string &Title, const std::string &Message, const std::string &PlayerID, std::uint8_t FRM);
 
-    // "Регистрировать событие": true when the registration dialog is to be opened.
+    // "Регистрировать событие": true when the registration dialog is to be opened. A finished game
+    // offers its final protocol first, unless the marks are already given.
     bool BeforeRegistration();
     // After the dialog; Ok when it built an event.
     void AfterRegistration(bool Ok);
-    // The final protocol, then the end event and the complete mark. Returns false, always.
+    // The final protocol, then the end event and the complete mark. Returns false, always. The
+    // marks saved, the game is complete even when the end event could not be sent: it waits in the
+    // list like any undelivered event.
     bool MakeFinalGame();
+    // True once the final protocol has been saved for this game.
+    bool Complete() const { return Game.R.period_index == PeriodCompleted; }
     // May the window close now? Writes the record when it may.
     bool CloseQuery();
 
@@ -189,9 +200,12 @@ class TLiveGame
     // when "Матч окончен" is answered with the final protocol).
     void MarkLastForUpload();
     // The upload-last timer: every marked row still not sent, or the last row when none is marked.
-    // While another upload waits they stay marked and go out right after it.
+    // While another upload waits they stay marked and go out right after it. These automatic
+    // uploads raise no lost connection: the rows stay not sent, the rest of the queue waits for the
+    // resend command, and the notice bar says why (NoConnectionTitle).
     void UploadLast();
     void UploadPending();
+    // "Отправить на сервер недоставленные данные ...": pass after pass while passes deliver.
     void ResendUndelivered();
     void RemoveEvents(const std::vector<std::size_t> &rows);
     // The start or end event: appended and sent at once (queued when an upload already waits).
@@ -202,6 +216,7 @@ class TLiveGame
   private:
     void OpenEventList();
     void QueueRow(std::uint64_t rowId);
+    void ConnectionLost(const ESocketError &e);
 
     THttpClient &FHttp;
     ILiveGameHost &FHost;

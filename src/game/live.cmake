@@ -4,6 +4,7 @@ target_sources(hockeys_core PRIVATE
 )
 target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/uGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uGameForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameRosters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoticeBar.cpp

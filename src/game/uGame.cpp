@@ -16,19 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -148,174 +141,50 @@ TfGame *TfGame::PickupGame(QWidget *Owner, const std::string &BinFileName)
 
 bool TfGame::Failed(const std::exception &e)
 {
-    if (const auto *protocol = dynamic_cast<const EProtocolError *>(&e))
+    if (const auto *protocol = dynamic_cast<const EProtocolError *>(&e)) {
         MainForm().ParseErrors(protocol->Body, {});
-    else
-        MainForm().ShowException(e); // a lost connection is dropped there first
+    } else if (const auto *lost = dynamic_cast<const ESocketError *>(&e)) {
+        // As the program's handler does (the connection is dropped first), but said over this
+        // window and with what became of the events.
+        MainForm().MainHTTP().CloseConnection();
+        MainForm().Messages().Inform(isVisible() ? this : parentWidget(), Q(NoConnectionMessage(lost->what())),
+                                     TMessageIcon::Error);
+    } else {
+        MainForm().ShowException(e);
+    }
+    BackOnTop();
     return true;
 }
 
-void TfGame::BuildWindow()
+// A window opened over the main window (an error, the print preview) takes the main window's
+// windows to the front when it closes; the game must come back on top of them.
+void TfGame::BackOnTop()
 {
-    auto *tools = addToolBar(QStringLiteral("Протокол"));
-    tools->setObjectName(QStringLiteral("ToolBar1"));
-    tools->setMovable(false);
-    auto *settings = tools->addAction(QStringLiteral("Установки протокола ..."));
-    auto *print = tools->addAction(QStringLiteral("Печатать протокол"));
-    connect(settings, &QAction::triggered, this, [this] {
-        TBusyScope busy(this);
-        try {
-            ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
-        } catch (const std::exception &e) {
-            Failed(e);
-        }
-    });
-    connect(print, &QAction::triggered, this, [this] { MainForm().PrintProtocol(FLive->Game.R.Protocol.Get()); });
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(6, 4, 6, 6);
-    FNotice = new TNoticeBar(central);
-    layout->addWidget(FNotice);
-
-    FTabs = new QTabWidget(central);
-    FTabs->setObjectName(QStringLiteral("PageControl1"));
-    auto *recorder = new QWidget(FTabs);
-    recorder->setObjectName(QStringLiteral("tsRegistrator"));
-    auto *grid = new QGridLayout(recorder);
-    grid->setContentsMargins(4, 4, 4, 4);
-
-    auto *teams = new QGroupBox(QStringLiteral("Команды"), recorder);
-    auto *teamLine = new QWidget(teams);
-    teamLine->setObjectName(QStringLiteral("pnlTeams"));
-    (new QVBoxLayout(teams))->addWidget(teamLine);
-    GameUIInstance->VisualCreateAndSetTopLabels(teamLine);
-    auto *clockBox = new QGroupBox(QStringLiteral("Текущее время:"), recorder);
-    FWallClock = new QLabel(clockBox);
-    FWallClock->setObjectName(QStringLiteral("lblCurrentTime"));
-    QFont clockFont = FWallClock->font();
-    clockFont.setPointSizeF(20);
-    clockFont.setBold(true);
-    FWallClock->setFont(clockFont);
-    FWallClock->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(clockBox))->addWidget(FWallClock);
-    grid->addWidget(teams, 0, 0, 1, 2);
-    grid->addWidget(clockBox, 0, 2);
-
-    auto *bench = new QGroupBox(QStringLiteral("Скамья удаленных"), recorder);
-    bench->setObjectName(QStringLiteral("gbBench"));
-    auto *benchInside = new QWidget(bench);
-    (new QVBoxLayout(bench))->addWidget(benchInside);
-    GameUIInstance->VisualCreateAndSetPnLabels(benchInside);
-    grid->addWidget(bench, 1, 0, 2, 1);
-
-    auto *state = new QWidget(recorder);
-    state->setObjectName(QStringLiteral("pnlState"));
-    GameUIInstance->VisualCreateAndSetStateLabels(state);
-    GameUIInstance->AssignClickEventForTime([this] { ClickTime(); });
-    grid->addWidget(state, 1, 1);
-
-    auto *eventsBox = new QGroupBox(QStringLiteral("События игры"), recorder);
-    FEvents = new TEventListView(eventsBox);
-    FEvents->setObjectName(QStringLiteral("lvEvents"));
-    FResend = new QPushButton(QStringLiteral("Отправить на сервер недоставленные данные ..."), eventsBox);
-    FResend->setObjectName(QStringLiteral("btnResend"));
-    FResend->setAutoDefault(false);
-    auto *eventsLayout = new QVBoxLayout(eventsBox);
-    eventsLayout->addWidget(FEvents, 1);
-    eventsLayout->addWidget(FResend, 0, Qt::AlignRight);
-    grid->addWidget(eventsBox, 2, 1);
-    connect(FResend, &QPushButton::clicked, this, &TfGame::ResendUndelivered);
-    FRemove = new QAction(QStringLiteral("Удалить события ..."), FEvents);
-    FEvents->addAction(FRemove);
-    connect(FRemove, &QAction::triggered, this, &TfGame::RemoveSelectedEvents);
-    connect(FEvents, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { ViewEvent(i.row()); });
-
-    auto *stats = new QGroupBox(QStringLiteral("Статистика матча"), recorder);
-    auto *statsInside = new QWidget(stats);
-    (new QVBoxLayout(stats))->addWidget(statsInside);
-    GameUIInstance->VisualCreateAndSetStats(statsInside);
-    grid->addWidget(stats, 1, 2, 2, 1);
-    grid->setColumnStretch(0, 0);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 0);
-    grid->setRowStretch(2, 1);
-    bench->setMinimumWidth(300);
-    stats->setMinimumWidth(240);
-    clockBox->setMinimumWidth(240);
-
-    FRules = new QPlainTextEdit(FTabs);
-    FRules->setObjectName(QStringLiteral("memRules"));
-    FRules->setReadOnly(true);
-    QFont rulesFont = FRules->font();
-    rulesFont.setPointSizeF(rulesFont.pointSizeF() * 1.3);
-    FRules->setFont(rulesFont);
-    FRosters = new TGameRosters(FTabs);
-    FRosters->setObjectName(QStringLiteral("tsRosters"));
-    connect(FRosters, &TGameRosters::AddPlayerRequested, this, &TfGame::AddPlayer);
-    connect(FRosters, &TGameRosters::ReplacePlayerRequested, this, &TfGame::ReplacePlayer);
-    FTabs->addTab(recorder, QStringLiteral("Регистратор"));
-    FTabs->addTab(FRules, QStringLiteral("Правила игры"));
-    FTabs->addTab(FRosters, QStringLiteral("Состав команд"));
-    layout->addWidget(FTabs, 1);
-
-    // The bottom line: what the league has not got yet, always in sight, and the one big button.
-    FUndelivered = new QLabel(central);
-    FUndelivered->setObjectName(QStringLiteral("lblUndelivered"));
-    QFont countFont = FUndelivered->font();
-    countFont.setPointSizeF(countFont.pointSizeF() * 1.3);
-    countFont.setBold(true);
-    FUndelivered->setFont(countFont);
-    FRegister = new QPushButton(QStringLiteral("Регистрировать событие"), central);
-    FRegister->setObjectName(QStringLiteral("btnRegister"));
-    FRegister->setToolTip(QStringLiteral("Enter; Alt+1…6, Alt+0 — сразу на нужной странице"));
-    QFont registerFont = FRegister->font();
-    registerFont.setPointSizeF(registerFont.pointSizeF() * 1.6);
-    registerFont.setBold(true);
-    FRegister->setFont(registerFont);
-    FRegister->setMinimumHeight(48);
-    connect(FRegister, &QPushButton::clicked, this, [this] { RegisterEvent(); });
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(FUndelivered, 1);
-    bottom->addWidget(FRegister, 2);
-    auto *keys =
-        new QLabel(QStringLiteral("Enter — событие;  Alt+1…6, Alt+0 — страница события;  Ctrl+T — время"), central);
-    keys->setStyleSheet(QStringLiteral("color: #505a66;"));
-    keys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bottom->addWidget(keys, 1);
-    layout->addLayout(bottom);
-    setCentralWidget(central);
-
-    for (int key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] { RegisterEvent(); });
-    for (std::size_t i = 0; i < PageCaptions.size(); ++i) {
-        const int digit = i + 1 < PageCaptions.size() ? static_cast<int>(i) + 1 : 0;
-        connect(new QShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + digit)), this), &QShortcut::activated, this,
-                [this, i] { RegisterEvent(QString::fromUtf8(PageCaptions[i])); });
+void TfGame::EditSettings()
+{
+    if (DialogOpen())
+        return;
+    TBusyScope busy(this);
+    try {
+        ProtocolSettingsHook(this, FLive->Game.R.Protocol.Get());
+    } catch (const std::exception &e) {
+        Failed(e);
     }
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this, &TfGame::ClickTime);
+}
 
-    FGameTimer = new QTimer(this);
-    FGameTimer->setObjectName(QStringLiteral("GameTimer"));
-    FGameTimer->setInterval(1000);
-    FClockTimer = new QTimer(this);
-    FClockTimer->setObjectName(QStringLiteral("ClockTimer"));
-    FClockTimer->setInterval(250);
-    FUploadLast = new QTimer(this);
-    FUploadLast->setObjectName(QStringLiteral("uploadLast"));
-    FUploadLast->setInterval(100);
-    FUploadLast->setSingleShot(true);
-    FSpinner = new QTimer(this);
-    FSpinner->setObjectName(QStringLiteral("SpinnerTimer"));
-    FSpinner->setInterval(35);
-    connect(FGameTimer, &QTimer::timeout, this, &TfGame::Tick);
-    connect(FClockTimer, &QTimer::timeout, this, &TfGame::ShowClock);
-    connect(FUploadLast, &QTimer::timeout, this, &TfGame::UploadLast);
-    connect(FSpinner, &QTimer::timeout, this, [this] {
-        if (FLive->Events)
-            FLive->Events->AdvanceSpinner();
-    });
-    resize(1280, 720);
+void TfGame::Print()
+{
+    if (DialogOpen())
+        return;
+    TBusyScope busy(this);
+    MainForm().PrintProtocol(FLive->Game.R.Protocol.Get());
+    BackOnTop();
 }
 
 // After a creation or a resume: the application, the rules, the title, the rosters, the list, and
@@ -386,7 +255,7 @@ void TfGame::UploadLast()
 
 void TfGame::RegisterEvent(const QString &page)
 {
-    if (!FLive->Events || QApplication::activeModalWidget())
+    if (!FLive->Events || DialogOpen())
         return;
     TBusyScope busy(this);
     try {
@@ -408,10 +277,24 @@ void TfGame::RegisterEvent(const QString &page)
     }
 }
 
+// A dialog of ours (or of a window above ours) is open: the keys and clicks that reach the window
+// meanwhile open nothing more. The editor that started the game and owns this window is modal too,
+// but it does not stand in the way: the window is its child.
+bool TfGame::DialogOpen() const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    for (const QWidget *owner = parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == modal)
+            return false;
+    return true;
+}
+
 void TfGame::ClickTime()
 {
     const auto time = FLive->ClockClicked();
-    if (!time || QApplication::activeModalWidget())
+    if (!time || DialogOpen())
         return;
     TBusyScope busy(this);
     TfTimeCorrect dialog(this);
@@ -586,6 +469,10 @@ void TfGame::UploadFinished()
     FSpinner->stop();
     UpdateCommands();
     UpdateUndelivered();
+    // The league has everything again: the notice of a lost connection has had its day.
+    if (FLive->Events && UndeliveredCount(*FLive->Events) == 0 &&
+        FNotice->Title() == QString::fromUtf8(LiveGameText::NoConnectionTitle))
+        FNotice->hide();
 }
 
 bool TfGame::FinalGame(const std::string &ProtocolID, std::uint32_t game_time, std::uint32_t Score_a,

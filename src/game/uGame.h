@@ -84,7 +84,13 @@ class TfGame : public QMainWindow, private ILiveGameHost
     explicit TfGame(QWidget *Owner);
     void BuildWindow();
     void SetUp();
-    bool Failed(const std::exception &e); // shows the error; true so callers can return it
+    // Shows the error over this window (a lost connection in words about the events); true so
+    // callers can return it.
+    bool Failed(const std::exception &e);
+    void BackOnTop();
+    bool DialogOpen() const;
+    void EditSettings(); // "Установки протокола ..."
+    void Print();        // "Печатать протокол"
 
     // ILiveGameHost
     void Inform(const std::string &Text) override;
@@ -113,7 +119,7 @@ class TfGame : public QMainWindow, private ILiveGameHost
     QLabel *FWallClock = nullptr, *FUndelivered = nullptr;
     TEventListView *FEvents = nullptr;
     QPushButton *FResend = nullptr, *FRegister = nullptr;
-    QAction *FRemove = nullptr;
+    QAction *FRemove = nullptr, *FView = nullptr;
     QPlainTextEdit *FRules = nullptr;
     TGameRosters *FRosters = nullptr;
 };

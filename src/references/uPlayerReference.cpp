@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "backend/kestalAPI.h"
+#include "framework/DateFields.h"
 #include "framework/RegSettings.h"
 #include "framework/uSettings.h"
 #include "references/ReferenceRules.h"
@@ -73,10 +74,11 @@ TPlayerReference::TPlayerReference(QWidget *Owner, const std::string &ID, const 
     FLastName->setObjectName(QStringLiteral("last_name"));
     FSurName = new QLineEdit(main);
     FSurName->setObjectName(QStringLiteral("sur_name"));
-    FBirthday = new QDateEdit(main);
+    // Shown as a long date, typed as "14.01.2021".
+    FBirthday = new TDateField(main);
     FBirthday->setObjectName(QStringLiteral("birthday"));
     FBirthday->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    FBirthday->setDisplayFormat(QStringLiteral("d MMMM yyyy 'г.'"));
+    FBirthday->SetLongDisplay(QStringLiteral("d MMMM yyyy 'г.'"));
     FBirthday->setCalendarPopup(true);
     FBirthday->setDate(QDate(2021, 1, 14));
     FIsPlayer = new QCheckBox(QStringLiteral("И&грок"), main);
@@ -153,28 +155,9 @@ TPlayerReference::TPlayerReference(QWidget *Owner, const std::string &ID, const 
     setTabOrder(FJudgeCategory, FCity);
     setTabOrder(FCity, FOpenPicture);
 
-    // Tab leaves the date for the next field instead of walking through its day, month and year.
-    FBirthday->installEventFilter(this);
-
     FillFormEntry();
     CheckBox3Click();
     FFirstName->setFocus();
-}
-
-bool TPlayerReference::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == FBirthday && Event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(Event);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            FIsPlayer->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (key->key() == Qt::Key_Backtab) {
-            FSurName->setFocus(Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return TEntryForm::eventFilter(Watched, Event);
 }
 
 void TPlayerReference::InitEntryForm(bool IsNew, std::string &CollectionName, TFormDefinitions &FormDefinitions)

@@ -15,7 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class TDateField;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -42,7 +42,6 @@ class TPlayerReference : public TEntryForm
     void InitEntryForm(bool IsNew, std::string &CollectionName, TFormDefinitions &FormDefinitions) override;
     void Button1Click() override;
     void showEvent(QShowEvent *Event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
   private:
     void NameChange();
@@ -58,7 +57,7 @@ class TPlayerReference : public TEntryForm
     QLineEdit *FFirstName;
     QLineEdit *FLastName;
     QLineEdit *FSurName;
-    QDateEdit *FBirthday;
+    TDateField *FBirthday;
     QCheckBox *FIsPlayer;
     QCheckBox *FIsTrainer;
     QCheckBox *FIsJudge;

@@ -42,13 +42,18 @@ json ParseBody(const std::string &body)
     constexpr int MaxDepth = 64;
     constexpr size_t MaxValues = 100000;
     size_t values = 0;
-    const json::parser_callback_t guard = [&values](int depth, json::parse_event_t event, json &) {
+    const json::parser_callback_t guard = [&values](int depth, json::parse_event_t event, json &parsed) {
         using E = json::parse_event_t;
         // `depth` counts the levels around the one that opens: the 65th opens at depth 64.
         if ((event == E::object_start || event == E::array_start) && depth >= MaxDepth)
             throw BadRequest("JSON вложен глубже " + std::to_string(MaxDepth) + " уровней");
         if (event != E::object_end && event != E::array_end && ++values > MaxValues)
             throw BadRequest("JSON содержит больше " + std::to_string(MaxValues) + " значений");
+        // No control of the program makes a U+0000, and PostgreSQL cannot hold one in a text: it is
+        // refused whichever storage runs, so both store and answer the same.
+        if ((event == E::key || event == E::value) && parsed.is_string() &&
+            parsed.get_ref<const std::string &>().find('\0') != std::string::npos)
+            throw BadRequest("Неверный JSON: символ U+0000 в строке недопустим");
         return true;
     };
     try {
@@ -229,6 +234,10 @@ Reply Api::Upload(const RequestBody &body)
         throw BadRequest("Нет файла: ожидается часть формы \"file\"");
     const std::string &content = *body.file;
     const std::string id = FDb.NewId();
+    if (FDb.KeepsFiles()) {
+        FDb.StoreFile(id, content);
+        return Json(json::array({json{{"ID", id}}}));
+    }
     namespace fs = std::filesystem;
     fs::create_directories(FStorage);
     const fs::path final = fs::path(FStorage) / id;
@@ -245,6 +254,12 @@ Reply Api::Upload(const RequestBody &body)
 
 Reply Api::Download(const std::string &id)
 {
+    if (FDb.KeepsFiles()) {
+        auto content = SafeStorageId(id) ? FDb.ReadFile(id) : std::nullopt;
+        if (!content)
+            throw NotFound("Файл не найден: " + id);
+        return {200, std::move(*content), "application/octet-stream"};
+    }
     const auto path = std::filesystem::path(FStorage) / id;
     if (!SafeStorageId(id) || !std::filesystem::is_regular_file(path))
         throw NotFound("Файл не найден: " + id);

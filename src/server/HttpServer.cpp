@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -9,9 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "server/HttpError.h"
+#include "server/Tls.h"
 
 namespace hockeys::server {
 
@@ -87,6 +90,10 @@ bool HttpServer::process_and_close_socket(socket_t sock)
     const int one = 1;
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     Connection conn(sock, FLimits, FStopping);
+    if (FTls && !conn.StartTls(FTls->Get())) {
+        conn.Close(false);
+        return false;
+    }
     CurrentConnection = &conn;
     bool ok = true;
     for (size_t n = 1; n <= FLimits.keepAliveRequests && conn.AwaitRequest(); ++n) {
@@ -140,10 +147,93 @@ Connection::Clock::time_point Connection::ReadDeadline() const
     return Clock::now() + FLimits.idleTime;
 }
 
+bool Connection::StartTls(SSL_CTX *context)
+{
+    // OpenSSL reads and writes the socket itself: without blocking, so every wait is one of ours.
+    const int flags = fcntl(FSock, F_GETFL, 0);
+    FSsl = SSL_new(context);
+    if (flags < 0 || fcntl(FSock, F_SETFL, flags | O_NONBLOCK) < 0 || !FSsl || SSL_set_fd(FSsl, FSock) != 1) {
+        FFailed = true;
+        return false;
+    }
+    const auto deadline = Clock::now() + FLimits.headerTime;
+    while (true) {
+        ERR_clear_error();
+        const int r = SSL_accept(FSsl);
+        if (r == 1)
+            return true;
+        const int e = SSL_get_error(FSsl, r);
+        const short events = e == SSL_ERROR_WANT_READ ? POLLIN : e == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+        if (!events || !Wait(events, deadline)) {
+            FFailed = true;
+            return false;
+        }
+    }
+}
+
+bool Connection::Pending() const
+{
+    return FSsl && SSL_pending(FSsl) > 0;
+}
+
+ssize_t Connection::Receive(char *ptr, size_t size, short &wait)
+{
+    wait = 0;
+    if (!FSsl) {
+        const ssize_t n = recv(FSock, ptr, size, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            wait = POLLIN;
+        return n;
+    }
+    ERR_clear_error();
+    const int n = SSL_read(FSsl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+    if (n > 0)
+        return n;
+    switch (SSL_get_error(FSsl, n)) {
+    case SSL_ERROR_ZERO_RETURN:
+        return 0;
+    case SSL_ERROR_WANT_READ:
+        wait = POLLIN;
+        break;
+    case SSL_ERROR_WANT_WRITE:
+        wait = POLLOUT;
+        break;
+    default:
+        break;
+    }
+    return -1;
+}
+
+ssize_t Connection::Send(const char *ptr, size_t size, short &wait)
+{
+    wait = 0;
+    if (!FSsl) {
+        const ssize_t n = send(FSock, ptr, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            wait = POLLOUT;
+        return n == 0 ? -1 : n;
+    }
+    ERR_clear_error();
+    const int n = SSL_write(FSsl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+    if (n > 0)
+        return n;
+    switch (SSL_get_error(FSsl, n)) {
+    case SSL_ERROR_WANT_READ:
+        wait = POLLIN;
+        break;
+    case SSL_ERROR_WANT_WRITE:
+        wait = POLLOUT;
+        break;
+    default:
+        break;
+    }
+    return -1;
+}
+
 bool Connection::AwaitRequest()
 {
     FPhase = Phase::Idle;
-    if (FPos == FEnd && !Wait(POLLIN, Clock::now() + FLimits.idleTime))
+    if (FPos == FEnd && !Pending() && !Wait(POLLIN, Clock::now() + FLimits.idleTime))
         return false;
     FPhase = Phase::Head;
     FRequestStart = Clock::now();
@@ -167,7 +257,7 @@ void Connection::HeadersRead(httplib::Request &req)
 
 bool Connection::is_readable() const
 {
-    return FPos < FEnd || (!FFailed && Wait(POLLIN, ReadDeadline()));
+    return FPos < FEnd || Pending() || (!FFailed && Wait(POLLIN, ReadDeadline()));
 }
 
 bool Connection::is_writable() const
@@ -186,15 +276,14 @@ ssize_t Connection::read(char *ptr, size_t size)
         return -1;
     }
     while (FPos == FEnd) {
-        const ssize_t n = recv(FSock, FBuffer, sizeof FBuffer, MSG_DONTWAIT);
+        short wait = 0;
+        const ssize_t n = Receive(FBuffer, sizeof FBuffer, wait);
         if (n > 0) {
             FPos = 0;
             FEnd = static_cast<size_t>(n);
         } else if (n == 0) {
             return 0;
-        } else if (errno == EINTR) {
-            continue;
-        } else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !Wait(POLLIN, ReadDeadline())) {
+        } else if (!wait || !Wait(wait, ReadDeadline())) {
             FFailed = true;
             return -1;
         }
@@ -213,12 +302,11 @@ ssize_t Connection::write(const char *ptr, size_t size)
     const auto deadline = FAnswerStart + FLimits.answerTime;
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = send(FSock, ptr + done, size - done, MSG_DONTWAIT | MSG_NOSIGNAL);
+        short wait = 0;
+        const ssize_t n = Send(ptr + done, size - done, wait);
         if (n > 0) {
             done += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !Wait(POLLOUT, deadline)) {
+        } else if (!wait || !Wait(wait, deadline)) {
             FFailed = true;
             return -1;
         }
@@ -244,6 +332,11 @@ void Connection::get_local_ip_and_port(std::string &ip, int &port) const
 
 void Connection::Close(bool drain)
 {
+    if (FSsl && !FFailed) {
+        // The TLS end of the conversation, sent once without waiting for the client's.
+        ERR_clear_error();
+        SSL_shutdown(FSsl);
+    }
     if (drain) {
         shutdown(FSock, SHUT_WR);
         const auto deadline = Clock::now() + DrainTime;
@@ -258,6 +351,10 @@ void Connection::Close(bool drain)
     }
     shutdown(FSock, SHUT_RDWR);
     close(FSock);
+    if (FSsl) {
+        SSL_free(FSsl);
+        FSsl = nullptr;
+    }
 }
 
 // ---- Bodies --------------------------------------------------------------------------------------

@@ -11,13 +11,16 @@
 // - `workers` threads serve connections, so one slow client holds one worker, not the server;
 // - Shutdown() ends every connection within a fraction of a second, whatever its client does;
 // - answers leave at once (TCP_NODELAY) and a connection serves many requests, as the program's
-//   transport keeps one open.
+//   transport keeps one open;
+// - with a TlsContext every connection is HTTPS: the handshake must end within headerTime, and
+//   reads and writes go through OpenSSL under the same bounds.
 // POSIX sockets, like the rest of the server.
 
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,11 +42,15 @@ struct ServerLimits
 };
 
 class Connection;
+class TlsContext;
 
 class HttpServer : public httplib::Server
 {
   public:
     explicit HttpServer(ServerLimits limits = {});
+
+    // Serves HTTPS with this context from now on.
+    void UseTls(std::shared_ptr<TlsContext> tls) { FTls = std::move(tls); }
 
     // Stops accepting and ends every connection; safe from any thread.
     void Shutdown();
@@ -57,6 +64,7 @@ class HttpServer : public httplib::Server
 
     ServerLimits FLimits;
     std::atomic<bool> FStopping{false};
+    std::shared_ptr<TlsContext> FTls;
 };
 
 // One client connection as the library reads and writes it, under the limits above.
@@ -73,6 +81,8 @@ class Connection : public httplib::Stream
     void get_local_ip_and_port(std::string &ip, int &port) const override;
     socket_t socket() const override { return FSock; }
 
+    // The TLS handshake, within headerTime; false when it failed (the connection is to end).
+    bool StartTls(SSL_CTX *context);
     // Waits for the first byte of the next request; false when the connection is to end.
     bool AwaitRequest();
     // The library has read the request line and headers: the body (if any) comes next.
@@ -104,8 +114,15 @@ class Connection : public httplib::Stream
     // stallTime without readiness, on shutdown or error.
     bool Wait(short events, Clock::time_point deadline) const;
     Clock::time_point ReadDeadline() const;
+    // One read or write on the socket or through TLS: bytes moved, 0 at the end of input, or -1
+    // with `wait` set to what to wait for (POLLIN/POLLOUT), or 0 when the connection failed.
+    ssize_t Receive(char *ptr, size_t size, short &wait);
+    ssize_t Send(const char *ptr, size_t size, short &wait);
+    // Decrypted input already held by TLS.
+    bool Pending() const;
 
     socket_t FSock;
+    SSL *FSsl = nullptr;
     const ServerLimits &FLimits;
     const std::atomic<bool> &FStopping;
     char FBuffer[16 * 1024];

@@ -8,12 +8,6 @@ namespace hockeys::server {
 
 namespace {
 
-bool IsScalar(Kind kind)
-{
-    return kind == Kind::String || kind == Kind::Date || kind == Kind::Time || kind == Kind::Duration ||
-           kind == Kind::Number || kind == Kind::Boolean;
-}
-
 // Keys of letters, digits and "_" only: such a path reads the same in SQLite as in ValueAt.
 bool PlainPath(const std::string &path)
 {
@@ -45,6 +39,10 @@ std::optional<StoredFilter> StoredForm(const CollectionSchema &schema, const std
                                        const std::string &wanted)
 {
     using On = StoredFilter::On;
+    // A text no stored value can hold (a NUL, broken UTF-8) matches nothing; it is left to the long
+    // way, which says so without asking the storage to compare it.
+    if (!StorableText(wanted))
+        return std::nullopt;
     if (path == "_ID")
         return StoredFilter{On::Id, {}, wanted};
     const auto [head, rest] = HeadAndRest(path);
@@ -59,6 +57,9 @@ std::optional<StoredFilter> StoredForm(const CollectionSchema &schema, const std
         case Kind::Duration:
             return StoredFilter{On::Text, head, wanted};
         case Kind::Number:
+            // A fraction matches by its written form, which only the long way knows.
+            if (!WholeNumber(wanted))
+                return std::nullopt;
             return StoredFilter{On::Number, head, wanted};
         case Kind::Boolean:
             return StoredFilter{On::Boolean, head, wanted};
@@ -81,8 +82,19 @@ std::optional<StoredOrder> StoredForm(const CollectionSchema &schema, const std:
     const MemberRule *rule = schema.find(path);
     if (!rule)
         return std::nullopt;
-    if (IsScalar(rule->kind))
-        return StoredOrder{By::Value, path, {}, descending};
+    switch (rule->kind) {
+    case Kind::String:
+    case Kind::Date:
+    case Kind::Time:
+    case Kind::Duration:
+        return StoredOrder{By::Text, path, {}, descending};
+    case Kind::Number:
+        return StoredOrder{By::Number, path, {}, descending};
+    case Kind::Boolean:
+        return StoredOrder{By::Boolean, path, {}, descending};
+    default:
+        break;
+    }
     if (rule->kind == Kind::Reference)
         return StoredOrder{By::Reference, path, rule->target, descending};
     return std::nullopt;

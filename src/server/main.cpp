@@ -12,6 +12,7 @@
 #include "server/HttpError.h"
 #include "server/HttpServer.h"
 #include "server/Options.h"
+#include "server/Tls.h"
 
 using namespace hockeys::server;
 
@@ -72,7 +73,7 @@ void Configure(HttpServer &svr, Api &api)
     svr.set_logger([](const httplib::Request &req, const httplib::Response &res) {
         const Connection *conn = HttpServer::Current();
         const auto ms = conn ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                      conn->RequestStart())
+                                                                                     conn->RequestStart())
                                    .count()
                              : 0;
         std::fprintf(stderr, "%s %s %d %lld ms\n", req.method.c_str(),
@@ -106,12 +107,24 @@ int main(int argc, char **argv)
     signal(SIGPIPE, SIG_IGN);
 
     try {
-        Database db(options.db);
-        if (options.demo && FillDemoLeague(db))
-            std::cerr << "demo league created in " << options.db << "\n";
-        Api api(db, options.storage);
+        // A certificate that cannot be used stops the start before anything is written.
+        std::shared_ptr<TlsContext> tls;
+        if (!options.tlsCert.empty())
+            tls = std::make_shared<TlsContext>(options.tlsCert, options.tlsKey);
+        const std::unique_ptr<Database> db = OpenDatabase(options.db);
+        // A PostgreSQL address may hold a password: it is not repeated in the log.
+        if (options.demo && FillDemoLeague(*db))
+            std::cerr << "demo league created in "
+                      << (IsPostgresAddress(options.db) ? std::string("the PostgreSQL database") : options.db) << "\n";
+        Api api(*db, options.storage);
         HttpServer svr;
         Configure(svr, api);
+        if (tls)
+            svr.UseTls(tls);
+        else if (!IsLoopbackHost(options.host))
+            std::cerr << "hockeys-server: warning: plain HTTP on " << options.host
+                      << ", which is no loopback address: the league's key and data cross the network readable by "
+                         "anyone. Serve HTTPS with --tls-cert and --tls-key, or only behind a proxy that does.\n";
 
         int port = options.port;
         if (port == 0)

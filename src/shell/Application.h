@@ -18,6 +18,10 @@ class THockeysApplication : public QApplication
     bool notify(QObject *Receiver, QEvent *Event) override;
 };
 
+// Russian for Qt's own texts and the Russian locale; false when Qt's translation is not installed
+// (its texts then stay English).
+bool InstallRussianTexts(QApplication &Application);
+
 // The handler itself (the main window's ShowException when there is one); Error is null for
 // something thrown that is not a std::exception.
 void ShowUncaughtError(const std::exception *Error);

@@ -1,6 +1,7 @@
 #include "shell/ListViewEx.h"
 
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QLocale>
 #include <QPainter>
 
@@ -31,6 +32,22 @@ TListViewEx::TListViewEx(QWidget *parent) : QTreeWidget(parent)
     header()->setSortIndicatorShown(false);
     header()->setHighlightSections(false);
     connect(header(), &QHeaderView::sectionClicked, this, &TListViewEx::ColumnClick);
+}
+
+void TListViewEx::focusInEvent(QFocusEvent *Event)
+{
+    QTreeWidget::focusInEvent(Event);
+    const Qt::FocusReason reason = Event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason &&
+        reason != Qt::OtherFocusReason)
+        return;
+    QTreeWidgetItem *current = currentItem();
+    if (!current && topLevelItemCount() > 0)
+        current = topLevelItem(0);
+    if (current && selectedItems().isEmpty() && (current->flags() & Qt::ItemIsSelectable)) {
+        setCurrentItem(current);
+        current->setSelected(true);
+    }
 }
 
 void TListViewEx::SetSortColumn(int Column)

@@ -53,6 +53,9 @@ class TListViewEx : public QTreeWidget
     static bool RowMarked(const QTreeWidgetItem *Item);
 
   protected:
+    // Entered from the keyboard with nothing selected, the list selects the row it points at, so
+    // that Enter opens it and the page's buttons can act on it at once.
+    void focusInEvent(QFocusEvent *Event) override;
     void drawRow(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override;
 
   private:

@@ -46,6 +46,14 @@ bool TQtMessageService::Ask(QWidget *Parent, const QString &Text, TMessageIcon I
     return box.exec() == QMessageBox::Yes;
 }
 
+bool TQtMessageService::AskTitled(QWidget *Parent, const QString &Caption, const QString &Text)
+{
+    QMessageBox box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No, Parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool TQtMessageService::Prompt(QWidget *Parent, const QString &Caption, const QString &Label, QString &Value)
 {
     bool ok = false;

@@ -21,6 +21,12 @@ class TMessageService
     // A question with Yes and No; true for Yes. DefaultYes chooses the button Enter presses.
     virtual bool Ask(QWidget *Parent, const QString &Text, TMessageIcon Icon = TMessageIcon::Question,
                      bool DefaultYes = false) = 0;
+    // The same question under a caption of its own instead of the application's title.
+    virtual bool AskTitled(QWidget *Parent, const QString &Caption, const QString &Text)
+    {
+        (void)Caption;
+        return Ask(Parent, Text);
+    }
     // One line of text asked for; false when cancelled. Value holds the initial text and the answer.
     virtual bool Prompt(QWidget *Parent, const QString &Caption, const QString &Label, QString &Value) = 0;
     // A file to open or to save; the empty text when cancelled. Filter as QFileDialog takes it.
@@ -35,6 +41,7 @@ class TQtMessageService : public TMessageService
     void Inform(QWidget *Parent, const QString &Text, TMessageIcon Icon = TMessageIcon::None) override;
     bool Ask(QWidget *Parent, const QString &Text, TMessageIcon Icon = TMessageIcon::Question,
              bool DefaultYes = false) override;
+    bool AskTitled(QWidget *Parent, const QString &Caption, const QString &Text) override;
     bool Prompt(QWidget *Parent, const QString &Caption, const QString &Label, QString &Value) override;
     QString OpenFileName(QWidget *Parent, const QString &Caption, const QString &Filter) override;
     QString SaveFileName(QWidget *Parent, const QString &Caption, const QString &Filter,

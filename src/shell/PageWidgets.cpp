@@ -13,7 +13,8 @@ QPushButton *PageButton(QWidget *Parent, const QString &Caption, const QString &
     auto *button = new QPushButton(Caption, Parent);
     button->setObjectName(Name);
     button->setAccessibleName(Caption);
-    button->setAutoDefault(false);
+    // Enter on the focused button presses it, as Space does (the main window has no default button).
+    button->setAutoDefault(true);
     if (!Hint.isEmpty())
         button->setToolTip(Hint);
     return button;

@@ -14,7 +14,7 @@ class QTreeWidget;
 class QWidget;
 
 // A page button: its caption exactly as given, its object name, and a tool tip naming its
-// shortcut when it has one (the caption is also its accessible name).
+// shortcut when it has one (the caption is also its accessible name). Enter presses it.
 QPushButton *PageButton(QWidget *Parent, const QString &Caption, const QString &Name, const QString &Hint = {});
 
 // Formats the values of a load by this descriptor's columns. The descriptor is bound when the load

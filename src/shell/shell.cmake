@@ -6,9 +6,11 @@ target_sources(hockeys_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ListSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecentGames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorDisplay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
 )
 target_sources(hockeys_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellIcons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListViewEx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListFilter.cpp

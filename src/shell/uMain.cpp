@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -36,6 +34,7 @@
 #include "shell/MessageService.h"
 #include "shell/ProtocolPrint.h"
 #include "shell/RecentGames.h"
+#include "shell/ScreenFit.h"
 #include "shell/ShellIcons.h"
 #include "shell/uLoading.h"
 #include "shell/uRecentGamesPage.h"
@@ -207,9 +206,8 @@ void TfMain::BuildWindow()
     FStatus->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(FStatus, 1);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1366, 768);
-    resize(std::min(1240, screen.width() - 40), std::min(740, screen.height() - 40));
+    // Shown maximized by the program; this is its place when it is not.
+    PlaceMainWindow(this);
 
     connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Node) { NodeChanged(Node); });
     connect(FTree, &QTreeWidget::itemExpanded, this, &TfMain::NodeExpanded);

@@ -109,7 +109,8 @@ class TfMain : public QMainWindow, public TMainForm
     const TEntryRecordClass *DescriptorFor(const std::string &CollectionName) const;
     // Its editor factory, or nullptr after saying that the collection has no editor yet.
     const TEntryFormFactory *EditorOf(const TEntryRecordClass &Descriptor);
-    // A page action: a failure it does not handle goes to ShowException, the program goes on.
+    // A page action, one at a time (another asked for meanwhile is ignored): a failure it does not
+    // handle goes to ShowException, the program goes on.
     template <class F> void Guarded(F &&Action);
 
     std::unique_ptr<TEntryRecordClass> FProtocolEntryRec;
@@ -137,4 +138,5 @@ class TfMain : public QMainWindow, public TMainForm
     TReferenceListPage *FReferenceList = nullptr;
     TTournamentsPage *FTournaments = nullptr;
     bool FShown = false;
+    bool FActing = false;
 };

@@ -62,11 +62,20 @@ void SelectOnly(QTreeWidget *List, QTreeWidgetItem *Row)
 
 template <class F> void TfMain::Guarded(F &&Action)
 {
+    // One page action at a time: while an editor loads its record the window still takes keys and
+    // clicks, and a second Enter must not open the same record twice.
+    if (FActing)
+        return;
+    FActing = true;
+    QPointer<TfMain> self(this);
     try {
         Action();
     } catch (const std::exception &error) {
-        ShowException(error);
+        if (self)
+            ShowException(error);
     }
+    if (self)
+        FActing = false;
 }
 
 void TfMain::WireRecordActions()
@@ -258,7 +267,8 @@ void TfMain::OpenApplication(QTreeWidgetItem *Row)
         editor.exec();
         return;
     }
-    if (!Messages().Ask(this, QStringLiteral("Заявки на турнир не существует. Создать ?")))
+    if (!Messages().AskTitled(this, QStringLiteral("Заявка на турнир"),
+                              QStringLiteral("Заявки на турнир не существует. Создать ?")))
         return;
     const std::string id = tournament->ID();
     auto *row = dynamic_cast<TKeyedTreeItem *>(Row);

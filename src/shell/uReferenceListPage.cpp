@@ -94,7 +94,8 @@ TReferenceListPage::TReferenceListPage(QWidget *parent) : QWidget(parent)
     connect(FList, &QTreeWidget::itemActivated, this, &TReferenceListPage::EditCurrent); // double click, Enter
     connect(FAdd, &QPushButton::clicked, this, &TReferenceListPage::AddRequested);
     connect(FEdit, &QPushButton::clicked, this, &TReferenceListPage::EditCurrent);
-    auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // Anywhere in the main window while the page shows, the navigation tree included.
+    auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(add, &QShortcut::activated, FAdd, &QPushButton::click);
     for (const QKeySequence &keys : {QKeySequence(QKeySequence::Find), QKeySequence(Qt::Key_F3)}) {
         auto *find = new QShortcut(keys, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);

@@ -59,7 +59,8 @@ TTournamentsPage::TTournamentsPage(QWidget *parent) : QWidget(parent)
     connect(FList, &QTreeWidget::itemActivated, this, edit); // double click, Enter
     connect(FEdit, &QPushButton::clicked, this, edit);
     connect(FAdd, &QPushButton::clicked, this, &TTournamentsPage::AddRequested);
-    auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // Anywhere in the main window while the page shows, the navigation tree included.
+    auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), this, nullptr, nullptr, Qt::WindowShortcut);
     connect(add, &QShortcut::activated, FAdd, &QPushButton::click);
     connect(FCopy, &QPushButton::clicked, this, [this] {
         if (QTreeWidgetItem *row = SelectedRow())

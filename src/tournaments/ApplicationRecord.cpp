@@ -19,4 +19,12 @@ std::string UnknownPlayerQuestion(const std::string &TypedName)
     return "Игрок:\n\n" + TypedName + "\n\nне найден в базе данных. Создать ?";
 }
 
+std::string RemoveTeamQuestion(const std::string &TeamName, std::size_t Players)
+{
+    if (Players == 0)
+        return {};
+    return "Удалить из заявки команду «" + TeamName + "»?\n\nВместе с ней из заявки будут удалены её игроки (" +
+           std::to_string(Players) + ").";
+}
+
 } // namespace application

@@ -12,6 +12,7 @@
 //                 team, each team's rows in roster order; "num" is the row's position.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "tournaments/StringGridExtensions.h"
@@ -63,5 +64,8 @@ inline constexpr const char *EmptyRosterTarget = "ADD";
 std::string RosterGroupCaption(const std::string &TeamName);
 // The question asked for a typed name that is not among the players.
 std::string UnknownPlayerQuestion(const std::string &TypedName);
+// The question asked before a team is removed with the players entered for it; a team without
+// players goes without one (empty text).
+std::string RemoveTeamQuestion(const std::string &TeamName, std::size_t Players);
 
 } // namespace application

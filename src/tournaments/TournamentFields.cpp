@@ -1,23 +1,20 @@
 #include "tournaments/TournamentFields.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
-void TDurationEdit::focusInEvent(QFocusEvent *Event)
+TLinkLine::TLinkLine(QWidget *Parent) : QLabel(Parent)
 {
-    QTimeEdit::focusInEvent(Event);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TLinkLine::focusInEvent(QFocusEvent *Event)
+{
+    QLabel::focusInEvent(Event);
     if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason ||
         Event->reason() == Qt::ShortcutFocusReason)
-        setSelectedSection(QDateTimeEdit::MinuteSection);
-}
-
-bool TDurationEdit::focusNextPrevChild(bool Next)
-{
-    return QWidget::focusNextPrevChild(Next);
-}
-
-bool TDateField::focusNextPrevChild(bool Next)
-{
-    return QWidget::focusNextPrevChild(Next);
+        focusNextPrevChild(Event->reason() != Qt::BacktabFocusReason);
 }
 
 bool TEnterOpens::eventFilter(QObject *Watched, QEvent *Event)

@@ -1,33 +1,26 @@
 #pragma once
 
-// Fields of the tournament editor that are typed differently from Qt's own: lengths of time
-// entered from the minutes, dates that Tab leaves at once, and lists that open a row on Enter.
+// Fields of the tournament and application editors that are typed differently from Qt's own:
+// lengths of time entered from the minutes and dates typed with their dots
+// (framework/DateFields.h), a line with a link that Tab reaches in one stop, and lists that open a
+// row on Enter.
 
-#include <QDateEdit>
-#include <QTimeEdit>
+#include <QLabel>
+#include <QObject>
+
+#include "framework/DateFields.h"
 
 #include <functional>
 
-// A length of time: entered from the minutes, where lengths mostly are ("45" is 00:45:00, and
-// typing goes on into the seconds). Tab leaves the field rather than walking its sections.
-class TDurationEdit : public QTimeEdit
+// A line of text with links: Tab lands on its link at once (Qt's own label takes one Tab for
+// itself and a second one for the link), and Enter follows it. Mouse clicks follow it as well.
+class TLinkLine : public QLabel
 {
   public:
-    using QTimeEdit::QTimeEdit;
+    explicit TLinkLine(QWidget *Parent = nullptr);
 
   protected:
     void focusInEvent(QFocusEvent *Event) override;
-    bool focusNextPrevChild(bool Next) override;
-};
-
-// A date typed as "ddmmyyyy" (or picked from the calendar); Tab leaves the field.
-class TDateField : public QDateEdit
-{
-  public:
-    using QDateEdit::QDateEdit;
-
-  protected:
-    bool focusNextPrevChild(bool Next) override;
 };
 
 // Enter on a list opens the selected row instead of reaching the dialog's default button.

@@ -20,6 +20,7 @@
 #include "tournaments/ApplicationRecord.h"
 #include "tournaments/PersonCreation.h"
 #include "tournaments/RosterGrid.h"
+#include "tournaments/TournamentFields.h"
 
 using namespace application;
 
@@ -139,12 +140,12 @@ void TfApplyForTournament::BuildControls()
     FNoTeamHint = new QLabel(QString::fromUtf8(NoTeamHint));
     FNoTeamHint->setObjectName(QStringLiteral("no_team_hint"));
     FNoTeamHint->setAlignment(Qt::AlignCenter);
-    FEmptyRosterHint = new QLabel(QString::fromUtf8(EmptyRosterText) + QStringLiteral("<a href=\"") +
+    FEmptyRosterHint = new TLinkLine;
+    FEmptyRosterHint->setText(QString::fromUtf8(EmptyRosterText) + QStringLiteral("<a href=\"") +
                                   QString::fromUtf8(EmptyRosterTarget) + QStringLiteral("\">") +
                                   QString::fromUtf8(EmptyRosterLink) + QStringLiteral("</a>"));
     FEmptyRosterHint->setObjectName(QStringLiteral("empty_roster_hint"));
     FEmptyRosterHint->setAlignment(Qt::AlignCenter);
-    FEmptyRosterHint->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     FGrid = new TRosterGrid(static_cast<int>(Columns.size()));
     FGrid->setObjectName(QStringLiteral("roster"));
@@ -154,6 +155,8 @@ void TfApplyForTournament::BuildControls()
                          Columns[static_cast<std::size_t>(c)].Width);
     FGrid->SetStretchColumn(PlayerColumn);
     FGrid->SetFixedCols(1);
+    // The line under the first eleven marks a game's line-up; an application has no line-up.
+    FGrid->SetThickLineRow(0);
     FGrid->SetNumberColumn(NumberColumn);
     FGrid->SetTypingOrder({PlayerColumn, ShirtColumn});
 
@@ -244,6 +247,9 @@ void TfApplyForTournament::SetTournament(const std::string &ID, const std::strin
 void TfApplyForTournament::TeamSelected()
 {
     TTeamWithPlayersClass *roster = FTeams->Selected();
+    // The team shown is the one marked in the list, also when the list chose it on taking the focus.
+    if (QListWidgetItem *current = FTeamList->currentItem(); current && !current->isSelected())
+        current->setSelected(true);
     ShowRows(*FGrid, roster ? &roster->Players : nullptr);
     FRosterGroup->setTitle(Q(RosterGroupCaption(roster ? FTeamList->currentItem()->text().toStdString() : "")));
     FRemoveTeam->setEnabled(roster != nullptr);
@@ -283,6 +289,11 @@ void TfApplyForTournament::RemoveTeam()
 {
     const int row = FTeamList->currentRow();
     if (row < 0)
+        return;
+    // A roster typed in takes long: one key must not throw it away.
+    const std::string question =
+        RemoveTeamQuestion(FTeams->Caption(row), FTeams->Roster(row).Players.size());
+    if (!question.empty() && !MainForm().Messages().Ask(this, Q(question), TMessageIcon::Question))
         return;
     ShowRows(*FGrid, nullptr);
     FTeams->RemoveTeam(row);

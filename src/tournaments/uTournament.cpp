@@ -219,10 +219,8 @@ QWidget *TfTournament::BuildGeneral()
     FBeginDate->setMinimumWidth(130);
     FEndDate->setMinimumWidth(130);
 
-    FApplicationLine = new QLabel;
+    FApplicationLine = new TLinkLine;
     FApplicationLine->setObjectName(QStringLiteral("apply_for_tournament"));
-    FApplicationLine->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    FApplicationLine->setFocusPolicy(Qt::StrongFocus);
     connect(FApplicationLine, &QLabel::linkActivated, this, &TfTournament::ApplicationLinkClicked);
     grid->addWidget(FApplicationLine, 4, 0, 1, 6);
     grid->addWidget(FHasApplication, 5, 0);
@@ -328,6 +326,7 @@ QWidget *TfTournament::BuildProtocols()
     FProtocols->setAlternatingRowColors(true);
     const auto action = [this](const char *Name, const QString &Text, const QKeySequence &Key, auto Slot) {
         auto *a = FProtocolBar->addAction(Text);
+        a->setIconText(Text); // a tool button would drop the caption's " ..."
         a->setObjectName(U(Name));
         a->setShortcut(Key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -566,22 +565,44 @@ void TfTournament::EditProtocol()
 
 void TfTournament::DeleteProtocol()
 {
+    // One deletion at a time: the window answers keys while the server works, and a second Delete
+    // would remove the same row twice.
+    if (FDeleting)
+        return;
     const std::string id = SelectedProtocolID();
     if (id.empty())
         return;
     if (!MainForm().Messages().Ask(this, U(AskDeleteProtocol), TMessageIcon::Information))
         return;
-    QTreeWidgetItem *item = FProtocols->selectedItems().front();
+    QPointer<TfTournament> self(this);
+    FDeleting = true;
+    FProtocols->setEnabled(false);
+    FProtocolBar->setEnabled(false);
     try {
         THttpClient &http = MainForm().MainHTTP();
         // The game's statistics go first: a protocol whose events stay behind is not removed.
-        if (!EventsRemoved(RequestObject(http, RemoveProtocolEventsPath, id)))
-            return;
-        RequestDelete(http, ProtocolsCollection, id);
-        delete item;
+        if (EventsRemoved(RequestObject(http, RemoveProtocolEventsPath, id))) {
+            RequestDelete(http, ProtocolsCollection, id);
+            if (self)
+                delete ProtocolRow(id);
+        }
     } catch (const std::exception &Error) {
         MainForm().ShowException(Error);
     }
+    if (!self)
+        return;
+    FDeleting = false;
+    FProtocols->setEnabled(true);
+    FProtocolBar->setEnabled(true);
+    ProtocolSelectionChanged();
+}
+
+QTreeWidgetItem *TfTournament::ProtocolRow(const std::string &ID) const
+{
+    for (int i = 0; i < FProtocols->topLevelItemCount(); ++i)
+        if (const TEntryKey *key = EntryKeyOf(FProtocols->topLevelItem(i)); key && key->ID() == ID)
+            return FProtocols->topLevelItem(i);
+    return nullptr;
 }
 
 void TfTournament::PrintProtocol()

@@ -96,6 +96,8 @@ class TfTournament : public TEntryForm
     void ProtocolSelectionChanged();
     void ShowStatistics();
     std::string SelectedProtocolID() const;
+    // The list's row of that protocol, or nullptr.
+    QTreeWidgetItem *ProtocolRow(const std::string &ID) const;
     void RefreshProtocolRow(QTreeWidgetItem *Item, const std::string &ID);
     void DefaultMapData(int Index, const TJSON &Input, std::string &Result) const;
 
@@ -103,6 +105,7 @@ class TfTournament : public TEntryForm
     std::unique_ptr<TEntryRecordClass> FProtocolEntryRec;
     std::vector<QPointer<QWidget>> FGames;
     bool FShown = false;
+    bool FDeleting = false;
 
     QLineEdit *FName = nullptr;
     QDateEdit *FBeginDate = nullptr;

@@ -116,6 +116,27 @@ class TestQtTransport : public QObject
         QVERIFY(!transport.busy());
     }
 
+    // A server that takes the request and never answers does not hold the program for ever.
+    void aServerThatNeverAnswersIsASocketErrorAfterTheTimeout()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        connect(&silent, &QTcpServer::newConnection, &silent, [&silent] {
+            QTcpSocket *socket = silent.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        });
+        QtHttpTransport transport;
+        transport.setTimeout(300);
+        QString raised;
+        try {
+            transport.send({"PUT", "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/hockey-match/action"});
+        } catch (const ESocketError &e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(raised, QStringLiteral("Сервер не отвечает 1 с"));
+        QVERIFY(!transport.busy());
+    }
+
     void cookiesAreKeptForTheRun()
     {
         TRecordingServer server;

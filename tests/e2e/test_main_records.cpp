@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ShellTestKit.h"
@@ -161,6 +162,47 @@ class TestMainRecords : public QObject
         QTRY_VERIFY(visible->isEnabled());
         QCOMPARE(visible->topLevelItem(0)->text(0), QStringLiteral("Дворец спорта «Арена»"));
         QCOMPARE(Q(league.Get("stadiums", second)["name"]), QStringLiteral("Дворец спорта «Арена»"));
+    }
+
+    void aSecondActionWhileOneRunsIsIgnored()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.OpenCollection(TileStadiums);
+        auto *visible = main.Find<TListViewEx>("referenceList");
+        QTRY_VERIFY(visible->topLevelItemCount() > 0);
+        visible->topLevelItem(0)->setSelected(true);
+        auto *edit = main.Find<QPushButton>("editRecord");
+
+        // The button pressed again while its record's editor is on its way: no second editor.
+        int opened = 0;
+        WhenModal<TSingleEntryReference>([&](TSingleEntryReference *editor) {
+            opened = 1;
+            QTimer stranger;
+            stranger.setInterval(20);
+            QObject::connect(&stranger, &QTimer::timeout, [&] {
+                if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != editor) {
+                    ++opened;
+                    modal->hide();
+                }
+            });
+            stranger.start();
+            edit->click();
+            stranger.stop();
+            editor->reject();
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(visible->isEnabled());
+        QCOMPARE(opened, 1);
+
+        // Once it is closed the actions work again.
+        WhenModal<TSingleEntryReference>([&](TSingleEntryReference *editor) {
+            ++opened;
+            editor->reject();
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_COMPARE(opened, 2);
     }
 
     void aNewRecordJoinsBothListsAsTheOnlySelectedRow()

@@ -34,6 +34,8 @@
 #include "shell/RecentGames.h"
 #include "shell/uLoading.h"
 #include "shell/uMain.h"
+#include "tournaments/uApplyForTournament.h"
+#include "tournaments/uTournament.h"
 
 namespace {
 
@@ -454,6 +456,48 @@ class TestMainWindow : public QObject
         tree->setCurrentItem(tournamentsNode);
         QCOMPARE(main.Title(), QStringLiteral("Турниры"));
         QTRY_COMPARE(tournaments->topLevelItemCount(), 2);
+    }
+
+    void theTournamentsAreWorkedByTheKeyboardAlone()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        SetBackend(server.baseUrl());
+        TMainUnderTest main;
+        main.Show();
+        QTreeWidget *tree = main.Tree();
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(main.Title(), QStringLiteral("Турниры"));
+        auto *tournaments = main.Find<TListViewEx>("tournaments");
+        QTRY_COMPARE(tournaments->topLevelItemCount(), 1);
+
+        // Insert in the tree adds a tournament: the page's actions do not wait for the focus.
+        int opened = 0;
+        WhenModal<TfTournament>([&](TfTournament *editor) {
+            ++opened;
+            editor->reject();
+        });
+        QTest::keyClick(tree, Qt::Key_Insert);
+        QTRY_COMPARE(opened, 1);
+
+        // Tab into the list: its row is chosen at once, so the buttons can act on it.
+        QApplication::setActiveWindow(main.Window.get());
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tournaments));
+        QCOMPARE(tournaments->selectedItems().size(), 1);
+        auto *application = main.Find<QPushButton>("applyForTournament");
+        QVERIFY(application->isEnabled());
+
+        // Enter on a focused button presses it.
+        WhenModal<TfApplyForTournament>([&](TfApplyForTournament *editor) {
+            ++opened;
+            editor->reject();
+        });
+        application->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(application, Qt::Key_Return);
+        QTRY_COMPARE(opened, 2);
     }
 
     void searchNarrowsAndClearingShowsEveryRowInItsOrder()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -305,6 +306,34 @@ class TestEntryForm : public QObject
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QVERIFY(FMain->Scripted->Questions.isEmpty());
         QCOMPARE(Stored(id)["name"], TJSON("Кубок Енисея"));
+    }
+
+    void anEditorLargerThanTheScreenOpensWithinIt()
+    {
+        // Designed for a large screen; its button bar must stay within reach on a small one.
+        TfProbe editor(nullptr, "", "tournaments");
+        const QRect screen = editor.screen()->availableGeometry();
+        editor.resize(screen.width() + 300, screen.height() + 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY2(screen.contains(editor.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(editor.x())
+                                                                    .arg(editor.y())
+                                                                    .arg(editor.width())
+                                                                    .arg(editor.height())));
+        QVERIFY(screen.contains(SaveButtonOf(&editor)->mapToGlobal(SaveButtonOf(&editor)->rect().bottomRight())));
+        editor.SetModify(false);
+
+        // One that fits opens centred over its owner, as every dialog does.
+        QWidget owner;
+        owner.setGeometry(screen.x() + 40, screen.y() + 60, screen.width() / 2, screen.height() / 2);
+        owner.show();
+        TfProbe small(&owner, "", "tournaments");
+        small.resize(200, 150);
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+        QVERIFY2((small.geometry().center() - owner.geometry().center()).manhattanLength() < 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(small.x()).arg(small.y())));
     }
 
     void aRefusedSaveKeepsTheWindowOpenModifiedAndFilled()

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -67,6 +68,7 @@ class TestGameWindow : public QObject
   private slots:
     void noWindowOpensForACompletedGameOrAFileThatCannotBeRead();
     void theWindowIsSetUpFromTheGame();
+    void aGameStartedFromAModalEditorTakesTheSecretarysKeys();
     void playersAreAddedAndReplacedThroughThePicker();
     void thePickerOffersTheApplicationsPlayersNotYetPlaying();
     void theEventListViewsAndRemovesEvents();
@@ -133,12 +135,42 @@ void TestGameWindow::theWindowIsSetUpFromTheGame()
     QCOMPARE(notice->Message(), QStringLiteral("Пошла последняя минута тайма"));
     QTest::mouseClick(notice->findChild<QToolButton *>(QStringLiteral("btnNoticeClose")), Qt::LeftButton);
     QVERIFY(!notice->isVisible());
+    kit.Live().Game.MakeNtfy(NtfyLastMinute, {}, {}, {}, FrmInfo);
+    QVERIFY(notice->isVisible());
+    kit.Activate();
+    QTest::keyClick(game, Qt::Key_Escape); // or by its key
+    QVERIFY(!notice->isVisible());
 
-    // "Печатать протокол" goes to the main window.
+    // "Печатать протокол" goes to the main window, from its button and from Ctrl+P; the toolbar keeps
+    // the captions whole.
     for (QAction *action : game->findChildren<QAction *>())
         if (action->text() == QStringLiteral("Печатать протокол"))
             action->trigger();
-    QCOMPARE(kit.Main.Printed, QStringList{QString::fromStdString(kit.ProtocolID)});
+    QTest::keyClick(game, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(kit.Main.Printed, QStringList(2, QString::fromStdString(kit.ProtocolID)));
+    QStringList captions;
+    for (QToolButton *button : game->findChild<QToolBar *>(QStringLiteral("ToolBar1"))->findChildren<QToolButton *>())
+        captions << button->text();
+    QVERIFY2(captions.contains(QStringLiteral("Установки протокола ...")), qPrintable(captions.join(QLatin1Char('|'))));
+}
+
+void TestGameWindow::aGameStartedFromAModalEditorTakesTheSecretarysKeys()
+{
+    // The protocol editor is modal and owns the game it starts with "Играть"; the game's own keys and
+    // dialogs must work all the same.
+    TGameWindowKit kit;
+    QDialog editor;
+    bool started = false;
+    QTimer::singleShot(0, &editor, [&] {
+        if (QTest::qWaitForWindowActive(&editor) && kit.Show(TfGame::CreateGame(&editor, kit.ProtocolID)) &&
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == kit.Game; })) {
+            StartMatch(kit); // Alt+4, Space, Enter: the registration dialog opens over the editor's game
+            started = kit.R().State == gsPlaying;
+        }
+        editor.reject();
+    });
+    editor.exec();
+    QVERIFY(started);
 }
 
 void TestGameWindow::playersAreAddedAndReplacedThroughThePicker()
@@ -259,6 +291,17 @@ void TestGameWindow::theEventListViewsAndRemovesEvents()
         });
     QVERIFY(title.startsWith(QStringLiteral("Событие: {")));
     QVERIFY(title.endsWith(QStringLiteral(" - Отправлено")));
+    // The same by the keyboard: Ctrl+Enter on the current row.
+    QString byKey;
+    kit.Activate();
+    TGameWindowKit::Modal(
+        [&] {
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(last, 0));
+            QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+        },
+        [&](QWidget *viewer) { byKey = viewer->windowTitle(); });
+    QCOMPARE(byKey, title);
 
     // "Удалить события ..." asks first; No keeps everything.
     QAction *remove = nullptr;
@@ -278,7 +321,9 @@ void TestGameWindow::theEventListViewsAndRemovesEvents()
     QCOMPARE(list->model()->rowCount(), rows);
 
     kit.Main.Scripted->Answers = {true};
-    remove->trigger();
+    kit.Activate();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete); // the menu's command on its key
     QCOMPARE(list->model()->rowCount(), rows - 1);
     QCOMPARE(kit.ServerEvents(), onServer - 1);
     QCOMPARE(kit.R().Team_a.Score.Score, 1u); // the game record keeps the goal

@@ -4,6 +4,7 @@
 #include "GameWindowKit.h"
 
 #include "game/GameFile.h"
+#include "game/NoticeBar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -135,18 +136,24 @@ void TestGameWindowResume::uploadsWhileTheServerIsDownStayUndeliveredUntilTheRes
     QVERIFY(kit.WaitUploads());
     QCOMPARE(UndeliveredCount(*kit.Live().Events), std::size_t{2});
     QCOMPARE(count->text(), QStringLiteral("Не доставлено на сервер: 2"));
-    QCOMPARE(kit.Main.Scripted->Shown.size(), 2); // each failed upload said why
-    QCOMPARE(kit.R().Team_a.Score._grad, 2u);     // the game went on meanwhile
+    // No box at every event: the notice bar says why, and the game went on meanwhile.
+    QVERIFY2(kit.Main.Scripted->Shown.isEmpty(), qPrintable(kit.Main.Scripted->Shown.join(QLatin1Char('\n'))));
+    auto *notice = kit.Game->findChild<TNoticeBar *>();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->Title(), QString::fromUtf8(LiveGameText::NoConnectionTitle));
+    QCOMPARE(kit.R().Team_a.Score._grad, 2u);
 
     // The league is back (on a new port, as a restarted server may be).
     kit.Server.start();
     kit.Main.MainHTTP().BaseAddress = kit.Server.baseUrl();
     hockeys::test::ApiClient api(kit.Server);
     auto *resend = kit.Game->findChild<QPushButton *>(QStringLiteral("btnResend"));
-    QTest::mouseClick(resend, Qt::LeftButton);
+    kit.Activate();
+    QTest::keyClick(kit.Game, Qt::Key_R, Qt::ControlModifier); // the button's key
     QVERIFY(kit.WaitUploads());
     QCOMPARE(UndeliveredCount(*kit.Live().Events), std::size_t{0});
     QCOMPARE(count->text(), QStringLiteral("Все события доставлены на сервер"));
+    QVERIFY2(!notice->isVisible(), "the lost connection's notice goes once everything is delivered");
     const auto onServer = [&] {
         return api.List("stats_events", "&filters[protocol]=" + kit.ProtocolID + "&", "_ID").parsed().size();
     };

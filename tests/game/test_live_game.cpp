@@ -476,8 +476,15 @@ TEST_F(TLiveKit, FinishingClosingAndTheWritePoints)
     live->Game.Update();
     EXPECT_EQ(live->Game.GetGameState(), "Проставлены оценки");
 
-    // ... and the next close asks nothing.
+    // A complete game never offers its final protocol again: a second one would store a second
+    // result. The register button opens the dialog straight away, and what it registers asks nothing.
     Host.Questions.clear();
+    EXPECT_TRUE(live->BeforeRegistration());
+    Register(*live, Sel(ekFreeMessage));
+    EXPECT_TRUE(Host.Questions.empty());
+    EXPECT_EQ(Host.FinalCalls.size(), 2u);
+
+    // ... and the next close asks nothing.
     EXPECT_TRUE(live->CloseQuery());
     EXPECT_TRUE(Host.Questions.empty());
     live.reset();
@@ -554,6 +561,50 @@ TEST_F(TLiveKit, AnUploadAskedForWhileAnotherWaitsGoesOutRightAfterIt)
     live->UploadPending();
     EXPECT_EQ(UndeliveredCount(*live->Events), 0u);
     EXPECT_EQ(ServerEvents(), 3u) << "start, match start and corner, each once";
+}
+
+TEST_F(TLiveKit, AnUploadThatFindsNoConnectionKeepsItsEventsForTheResendAndSaysSoInTheNotice)
+{
+    auto live = Live();
+    ASSERT_TRUE(live->Create("", ProtocolID, Bin()));
+    RegisterAndKeep(*live, Match(0));
+    auto corner = Sel(ekGameEvents);
+    corner.Team = sideA;
+    corner.Case = "Угловой слева";
+    RegisterAndKeep(*live, corner);
+    live->MarkLastForUpload();
+
+    const std::string server = Http.BaseAddress;
+    Http.BaseAddress = "http://127.0.0.1:1/"; // the league is gone
+    EXPECT_NO_THROW(live->UploadLast());
+    ASSERT_EQ(Host.Notices.size(), 1u);
+    EXPECT_EQ(Host.Notices[0].rfind(std::string(LiveGameText::NoConnectionTitle) + ": ", 0), 0u) << Host.Notices[0];
+    EXPECT_EQ(UndeliveredCount(*live->Events), 2u);
+    EXPECT_FALSE(live->Events->InUpload);
+
+    // Back again: nothing went out by itself; the resend delivers both.
+    Http.BaseAddress = server;
+    live->UploadPending();
+    EXPECT_EQ(UndeliveredCount(*live->Events), 2u);
+    live->ResendUndelivered();
+    EXPECT_EQ(UndeliveredCount(*live->Events), 0u);
+    EXPECT_EQ(ServerEvents(), 3u);
+
+    // The marks saved while the league is gone: the game is complete and written so, the end event
+    // waits in the list, and the close warns about it.
+    Register(*live, Match(11));
+    Host.FinalAnswer = true;
+    Http.BaseAddress = "http://127.0.0.1:1/";
+    EXPECT_NO_THROW(live->MakeFinalGame());
+    EXPECT_TRUE(live->Complete());
+    EXPECT_EQ(Host.Notices.size(), 2u);
+    EXPECT_EQ(UndeliveredCount(*live->Events), 1u);
+    Host.Questions.clear();
+    EXPECT_FALSE(live->CloseQuery());
+    EXPECT_EQ(Host.Questions, std::vector<std::string>{UndeliveredOnCloseQuestion(1)});
+    live.reset();
+    Http.BaseAddress = server;
+    EXPECT_FALSE(Live()->Pickup(Bin())) << "written complete";
 }
 
 TEST_F(TLiveKit, TheEventThatEndsTheMatchIsDeliveredThoughTheEndEventWentFirst)

@@ -135,6 +135,15 @@ class TestReferenceEditors : public QObject
         QCOMPARE(editor.FullNameText(), QStringLiteral("Фотографов  "));
         TypeText(Child<QLineEdit>(&editor, "last_name"), QStringLiteral("Пётр"));
         TypeText(Child<QLineEdit>(&editor, "sur_name"), QStringLiteral(" Петрович "));
+        // The date of birth reads as a long date and is typed with its dots.
+        auto *birthday = Child<QDateEdit>(&editor, "birthday");
+        QCOMPARE(birthday->text(), QStringLiteral("14 января 2021 г."));
+        birthday->setFocus(Qt::TabFocusReason);
+        QCOMPARE(birthday->text(), QStringLiteral("14.01.2021"));
+        QTest::keyClicks(birthday, "06.05.1980");
+        Child<QLineEdit>(&editor, "city")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(birthday->date(), QDate(1980, 5, 6));
+        QCOMPARE(birthday->text(), QStringLiteral("6 мая 1980 г."));
         TypeText(Child<QLineEdit>(&editor, "city"), QStringLiteral("Киров"));
         Child<QCheckBox>(&editor, "is_player")->setChecked(true);
 
@@ -153,7 +162,7 @@ class TestReferenceEditors : public QObject
         QCOMPARE(person["name"], TJSON("Фотографов Пётр Петрович"));
         QCOMPARE(person["sur_name"], TJSON("Петрович"));
         QCOMPARE(person["city"], TJSON("Киров"));
-        QCOMPARE(person["birthday"], TJSON("2021-01-14"));
+        QCOMPARE(person["birthday"], TJSON("1980-05-06"));
         QCOMPARE(person["is_player"], TJSON(true));
         QCOMPARE(person["is_judge"], TJSON(false));
         QCOMPARE(person["judge_category"], TJSON(""));

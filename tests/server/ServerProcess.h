@@ -9,6 +9,12 @@
 //   server.stop();      // SIGTERM and wait; the destructor does this and removes the temp folder
 //   server.stopWithin(std::chrono::seconds(3)); // SIGTERM; false (and SIGKILL) if it is still running then
 //   server.peakMemoryKb(); // the most memory the server has held so far (VmHWM)
+//   ServerProcess second({.database = server.database()}); // another instance on the same database
+//   ServerProcess tls({.tlsCert = "cert.pem", .tlsKey = "key.pem"}); // baseUrl() is "https://..."
+//
+// Storage: an SQLite file in the temp folder, unless the test run has a PostgreSQL cluster
+// (HOCKEYS_TEST_POSTGRES, see TestDatabase.h): then each server gets a fresh database of its own
+// there, dropped with it. The CTest runs labelled "postgres" run the server tests that way.
 //
 // The binary is taken from the environment variable HOCKEYS_SERVER (CTest sets it for every test).
 // The server prints "listening on HOST:PORT" as its first line on standard output; start() reads
@@ -30,10 +36,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "server/TestDatabase.h"
 
 namespace hockeys::test {
 
@@ -43,6 +52,9 @@ struct ServerOptions
     std::string dir;    // working folder for db/storage/log; empty = a fresh temp folder
     std::string binary; // empty = $HOCKEYS_SERVER
     int startTimeoutMs = 15000;
+    std::string database;                 // --db; empty = an SQLite file in `dir` or a fresh PostgreSQL database
+    std::string listenHost = "127.0.0.1"; // --listen HOST:0
+    std::string tlsCert, tlsKey;          // --tls-cert, --tls-key: serve HTTPS
 };
 
 class ServerProcess
@@ -63,6 +75,10 @@ class ServerProcess
                 throw std::runtime_error("ServerProcess: HOCKEYS_SERVER is not set");
             FOptions.binary = env;
         }
+        if (FOptions.database.empty() && TestDatabase::Available()) {
+            FDatabase = std::make_unique<TestDatabase>();
+            FOptions.database = FDatabase->url();
+        }
         start();
     }
 
@@ -72,6 +88,7 @@ class ServerProcess
     ~ServerProcess()
     {
         stop();
+        FDatabase.reset();
         if (FOwnsDir) {
             std::error_code ec;
             std::filesystem::remove_all(FOptions.dir, ec);
@@ -87,10 +104,12 @@ class ServerProcess
         // Close-on-exec, so a server started meanwhile from another thread does not hold this pipe open.
         if (pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("ServerProcess: pipe failed");
-        std::vector<std::string> args = {FOptions.binary, "--listen",  "127.0.0.1:0", "--db",
-                                         dbPath(),        "--storage", storagePath()};
+        std::vector<std::string> args = {FOptions.binary, "--listen",   FOptions.listenHost + ":0", "--db", database(),
+                                         "--storage",     storagePath()};
         if (FOptions.demo)
             args.push_back("--demo");
+        if (!FOptions.tlsCert.empty())
+            args.insert(args.end(), {"--tls-cert", FOptions.tlsCert, "--tls-key", FOptions.tlsKey});
         const std::string logFile = logPath();
 
         pid_t pid = fork();
@@ -162,9 +181,14 @@ class ServerProcess
     pid_t pid() const { return FPid; }
     int port() const { return FPort; }
     std::string host() const { return "127.0.0.1"; }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/"; }
+    std::string baseUrl() const
+    {
+        return (FOptions.tlsCert.empty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(FPort) + "/";
+    }
     const std::string &dir() const { return FOptions.dir; }
     std::string dbPath() const { return FOptions.dir + "/league.db"; }
+    // What the server gets as --db: dbPath() or a PostgreSQL address.
+    std::string database() const { return FOptions.database.empty() ? dbPath() : FOptions.database; }
     std::string storagePath() const { return FOptions.dir + "/storage"; }
     std::string logPath() const { return FOptions.dir + "/server.log"; }
 
@@ -217,6 +241,7 @@ class ServerProcess
     }
 
     ServerOptions FOptions;
+    std::unique_ptr<TestDatabase> FDatabase; // the PostgreSQL database made for this server
     bool FOwnsDir = false;
     pid_t FPid = -1;
     int FPort = 0;

@@ -214,6 +214,10 @@ TEST_F(Records, RefusedBodiesAnswerAClearErrorAndStoreNothing)
          R"({"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}", 400, "JSON"},
         {"deeply nested event", "/hockey-match/action",
          R"({"GUID":"a","x":)" + std::string(200000, '[') + std::string(200000, ']') + "}", 400, "JSON"},
+        // No storage keeps a U+0000 in a text, in a value or in a key, of a record or of an event.
+        {"U+0000 in a value", "/apiv1/teams", R"({"name":"a\u0000b"})", 400, "U+0000"},
+        {"U+0000 in an unknown member's key", "/apiv1/protocols", R"({"x":[{"k\u0000":1}]})", 400, "U+0000"},
+        {"U+0000 in an event", "/hockey-match/action", R"({"GUID":"a","text":"\u0000"})", 400, "U+0000"},
         {"unknown collection", "/apiv1/players", R"({"name":"x"})", 404, "players"},
         {"nested name on write", "/apiv1/applies-for-tournament.teams", R"({"name":"x"})", 404, ""},
     };
@@ -275,6 +279,42 @@ TEST_F(Records, ReadsOnOneKeptConnectionAreAnsweredAtOnce)
         ASSERT_EQ(r->status, 200);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+TEST_F(Records, TextsNoRecordCanHoldFindNothing)
+{
+    // A NUL or broken UTF-8 in an address names no record, whichever storage runs: lookups by such
+    // a text answer as for any unknown one, never as a failure of the storage.
+    const std::string team = api.Create("teams", {{"name", "Обычная"}});
+    struct Case
+    {
+        std::string path;
+        int status;
+        const char *body; // "" = any
+    };
+    const std::vector<Case> cases = {
+        {"/apiv1/teams/%00", 404, ""},
+        {"/apiv1/teams/" + team + "%FF", 404, ""},
+        {"/apiv1/teams?&filters[name]=%00&", 200, "[]"},
+        {"/apiv1/teams?&filters[name]=%D0&", 200, "[]"},
+        {"/apiv1/teams?&filters[_ID]=%FF&", 200, "[]"},
+        {"/apiv1/protocols?&filters[team_a]=%FF&", 200, "[]"},
+        {"/apiv1/protocols?&filters[team_a._ID]=a%00&", 200, "[]"},
+        {"/apiv1/applies-for-tournament.teams?&filters[%FF]=&", 200, "[]"},
+        {"/hockey-match/remove-event/%00", 200, R"({"res":false})"},
+        {"/hockey-match/remove-protocol-events/%FF", 200, R"({"res":true})"},
+        {"/hockey-match/protocol/%C0%80", 404, ""},
+    };
+    for (const auto &c : cases) {
+        const Answer a = api.Get(c.path);
+        EXPECT_EQ(a.status, c.status) << c.path << ": " << a.body;
+        if (*c.body) {
+            EXPECT_EQ(a.body, c.body) << c.path;
+        }
+    }
+    EXPECT_EQ(api.Delete("/apiv1/teams/%00").status, 404);
+    EXPECT_EQ(api.Put("/apiv1/teams/%FF", json{{"name", "x"}}).status, 404);
+    EXPECT_EQ(api.Read("teams", team)["name"], "Обычная");
 }
 
 TEST_F(Records, UnknownAddressesAndMethodsAnswerWithText)

@@ -34,7 +34,10 @@ TEST(Storage, UploadsAreStoredAndAnsweredWithTheirId)
     ASSERT_EQ(answer.size(), 1u);
     const std::string id = answer[0]["ID"];
     EXPECT_FALSE(id.empty());
-    EXPECT_EQ(ReadFile(server.storagePath() + "/" + id), photo);
+    // Kept in the storage folder, or in the PostgreSQL database that several instances share.
+    if (!TestDatabase::Available()) {
+        EXPECT_EQ(ReadFile(server.storagePath() + "/" + id), photo);
+    }
     EXPECT_EQ(api.Get("/storage/" + id).body, photo);
     EXPECT_NE(api.Upload(photo).parsed()[0]["ID"], id); // every upload is a file of its own
 

@@ -1,17 +1,24 @@
 // The server's shortcuts against the long way they stand for: strings written by hand as nlohmann
-// writes them, and records answered from their stored text as ExpandRecord + dump answers them.
+// writes them, and records answered from their stored text as ExpandRecord + dump answers them; the
+// storage's promises to several readers, writers and processes. The storage is an SQLite file, or
+// a fresh PostgreSQL database when the run has a cluster (HOCKEYS_TEST_POSTGRES).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "server/Database.h"
 #include "server/Records.h"
 #include "server/Schema.h"
+#include "server/TestDatabase.h"
 
 using namespace hockeys::server;
+using hockeys::test::TestDatabase;
 
 namespace {
 
@@ -62,6 +69,21 @@ TEST(JsonText, WritesEveryStringAsNlohmannDoes)
         ASSERT_EQ(JsonText(text), Dumped(text)) << Hex(text);
 }
 
+TEST(OpenDatabase, PostgresAddressesAreToldFromFileNames)
+{
+    for (const auto &[where, postgres] : std::vector<std::pair<std::string, bool>>{
+             {"postgresql://hockeys@db.example/league", true},
+             {"postgres://hockeys:secret@10.0.0.5:5433/league?sslmode=verify-full", true},
+             {"host=/var/run/postgresql dbname=league", true},
+             {"dbname=league user=hockeys", true},
+             {"service=league", true},
+             {"hockeys.db", false},
+             {"/var/lib/hockeys/league.db", false},
+             {"postgresql.db", false},
+             {"leagues/host=1.db", false}})
+        EXPECT_EQ(IsPostgresAddress(where), postgres) << where;
+}
+
 class StoredRecords : public ::testing::Test
 {
   protected:
@@ -70,11 +92,14 @@ class StoredRecords : public ::testing::Test
         FFile = std::filesystem::temp_directory_path() /
                 ("hockeys-units-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  std::to_string(reinterpret_cast<uintptr_t>(this)) + ".db");
-        db = std::make_unique<Database>(FFile.string());
+        if (TestDatabase::Available())
+            FPostgres = std::make_unique<TestDatabase>();
+        db = Open();
     }
     void TearDown() override
     {
         db.reset();
+        FPostgres.reset();
         for (const char *tail : {"", "-wal", "-shm"})
             std::filesystem::remove(FFile.string() + tail);
     }
@@ -85,7 +110,11 @@ class StoredRecords : public ::testing::Test
         return id;
     }
 
+    // Another opening of the same storage, as a second server process would have.
+    std::unique_ptr<Database> Open() { return OpenDatabase(FPostgres ? FPostgres->url() : FFile.string()); }
+
     std::filesystem::path FFile;
+    std::unique_ptr<TestDatabase> FPostgres;
     std::unique_ptr<Database> db;
 };
 
@@ -124,8 +153,9 @@ TEST_F(StoredRecords, AreAnsweredAsTheirExpansionIsWritten)
         const CollectionSchema &schema = *FindCollection(collection);
         const std::string body = *db->FindText(collection, id);
         NameCache fast(*db), slow(*db);
-        EXPECT_EQ(RecordAnswer(schema, id, body, fast),
-                  ExpandRecord(schema, id, json::parse(body), slow).dump(-1, ' ', false, json::error_handler_t::replace))
+        EXPECT_EQ(
+            RecordAnswer(schema, id, body, fast),
+            ExpandRecord(schema, id, json::parse(body), slow).dump(-1, ' ', false, json::error_handler_t::replace))
             << collection << " " << body;
     }
 }
@@ -154,6 +184,43 @@ TEST_F(StoredRecords, ReadersNeitherWaitForAWriterNorSeeWhatItHasNotCommitted)
     EXPECT_EQ(read.get(), "Старое имя");
     // Once committed, the change is what every read sees, also a read of a name read before.
     EXPECT_EQ(db->NameOf("teams", id), "Новое имя");
+}
+
+TEST_F(StoredRecords, TimestampsAndIdentifiersComeFromTheStorageForEveryProcess)
+{
+    // Two openings of one storage stand for two server processes: their timestamps together grow
+    // strictly, also after both are closed and the storage opened again, and no identifier repeats.
+    std::unique_ptr<Database> other = Open();
+    std::vector<long long> stamps;
+    std::set<std::string> ids;
+    std::vector<std::thread> writers;
+    std::mutex m;
+    for (Database *each : {db.get(), other.get()})
+        writers.emplace_back([&, each] {
+            for (int i = 0; i < 50; ++i) {
+                long long stamp = 0;
+                each->Transaction([&] { stamp = each->NextTimestamp(); });
+                const std::string id = each->NewId();
+                std::lock_guard lock(m);
+                stamps.push_back(stamp);
+                ids.insert(id);
+            }
+        });
+    for (auto &w : writers)
+        w.join();
+    std::sort(stamps.begin(), stamps.end());
+    EXPECT_EQ(std::adjacent_find(stamps.begin(), stamps.end()), stamps.end()) << "a timestamp given twice";
+    EXPECT_EQ(ids.size(), 100u);
+    for (const auto &id : ids)
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(ids.begin()->size(), 24u);
+
+    other.reset();
+    db.reset();
+    db = Open();
+    long long next = 0;
+    db->Transaction([&] { next = db->NextTimestamp(); });
+    EXPECT_GT(next, stamps.back());
 }
 
 } // namespace

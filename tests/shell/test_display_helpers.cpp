@@ -7,9 +7,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "shell/Application.h"
 #include "shell/ListViewEx.h"
+#include "shell/MessageService.h"
 #include "shell/uAutoComplete.h"
 #include "shell/uListViewTile.h"
 
@@ -34,6 +39,33 @@ class TestDisplayHelpers : public QObject
     Q_OBJECT
 
   private slots:
+    void qtsOwnTextsAreRussian()
+    {
+        QVERIFY2(InstallRussianTexts(*qApp), "Qt's translations are not installed (qt6-translations-l10n)");
+        QMessageBox box(QMessageBox::Question, QStringLiteral("hockeys"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
+        QCOMPARE(QLocale().monthName(5), QStringLiteral("мая"));
+    }
+
+    void aQuestionCarriesTheCaptionItIsGiven()
+    {
+        TQtMessageService messages;
+        QString caption, text;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                caption = box->windowTitle();
+                text = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        QVERIFY(messages.AskTitled(nullptr, QStringLiteral("Заявка на турнир"),
+                                   QStringLiteral("Заявки на турнир не существует. Создать ?")));
+        QCOMPARE(caption, QStringLiteral("Заявка на турнир"));
+        QCOMPARE(text, QStringLiteral("Заявки на турнир не существует. Создать ?"));
+    }
+
     void headerClicksSortAscendingDescendingWithOneArrow()
     {
         TListViewEx list;

@@ -274,7 +274,20 @@ class TestApplyForTournament : public QObject
         const int players2 = static_cast<int>(before["players"].size());
         editor.TeamList()->setCurrentRow(1);
         const int teamBRows = editor.Grid()->RowCount() - 1;
+        const QString teamB = editor.TeamList()->item(1)->text();
+        // A team with its players goes only when that is confirmed; an empty one goes at once (above).
+        const int teamCount = editor.TeamList()->count();
+        FKit->Main->Scripted->Answers = {false};
         editor.RemoveTeam();
+        QCOMPARE(FKit->Main->Scripted->Questions.last(),
+                 QStringLiteral("Удалить из заявки команду «%1»?\n\nВместе с ней из заявки будут удалены её игроки (%2).")
+                     .arg(teamB)
+                     .arg(teamBRows));
+        QCOMPARE(editor.TeamList()->count(), teamCount);
+        QCOMPARE(editor.Grid()->RowCount() - 1, teamBRows);
+        FKit->Main->Scripted->Answers = {true};
+        editor.RemoveTeam();
+        QCOMPARE(editor.TeamList()->count(), teamCount - 1);
         SaveButtonOf(&editor)->click();
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         const TJSON after = FKit->Stored("applies-for-tournament", id);

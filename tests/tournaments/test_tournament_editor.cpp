@@ -12,7 +12,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "Screenshots.h"
@@ -115,17 +117,22 @@ class TestTournamentEditor : public QObject
         // Tab goes through the fields as they are read, one stop per field.
         Child<QLineEdit>(&editor, "name")->setFocus();
         QStringList visited;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
+        // The application line's link is one stop; the pages' tabs come before the rules.
         QCOMPARE(visited, (QStringList{"begin_date", "end_date", "play_league", "organizator", "competition_type",
-                                       "season"}));
+                                       "season", "apply_for_tournament", "qt_tabwidget_tabbar", "period_cnt"}));
 
-        // Typed as a secretary types: the name, then the rules.
+        // Typed as a secretary types: the name, the first day with its dots, then the rules.
         Child<QLineEdit>(&editor, "name")->setFocus();
         TypeText(Child<QLineEdit>(&editor, "name"), QStringLiteral("Кубок области"));
         QVERIFY(editor.Modify());
+        auto *begin = Child<QDateEdit>(&editor, "begin_date");
+        begin->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(begin, "01.12.2025");
+        QCOMPARE(begin->date(), QDate(2025, 12, 1));
 
         // Nothing is saved without a period count: the live game could not read such a tournament.
         SaveButtonOf(&editor)->click();
@@ -141,7 +148,10 @@ class TestTournamentEditor : public QObject
         period1->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(period1, "45"); // tabbed into, typing starts at the minutes
         QCOMPARE(period1->time(), QTime(0, 45, 0));
-        Child<QTimeEdit>(&editor, "period_2_dur")->setTime(QTime(0, 40, 0));
+        auto *period2 = Child<QTimeEdit>(&editor, "period_2_dur");
+        period2->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(period2, "40:30"); // the colon after the full minutes does not skip the seconds
+        QCOMPARE(period2->time(), QTime(0, 40, 30));
         QTest::mouseClick(Child<QCheckBox>(&editor, "overtime"), Qt::LeftButton);
         QVERIFY(Child<QTimeEdit>(&editor, "overtime_1_dur")->isEnabled());
         Child<QTimeEdit>(&editor, "overtime_1_dur")->setTime(QTime(0, 15, 0));
@@ -171,7 +181,8 @@ class TestTournamentEditor : public QObject
                 members.push_back(it.key());
         QCOMPARE(members, std::vector<std::string>(tournament::Members.begin(), tournament::Members.end()));
         QCOMPARE(stored["name"], TJSON("Кубок области"));
-        QCOMPARE(stored["begin_date"], TJSON(QDate::currentDate().toString(Qt::ISODate).toStdString()));
+        QCOMPARE(stored["begin_date"], TJSON("2025-12-01"));
+        QCOMPARE(stored["end_date"], TJSON(QDate::currentDate().toString(Qt::ISODate).toStdString()));
         QCOMPARE(stored["has_apply_for_tournament"], TJSON(false));
         QCOMPARE(stored["period_cnt"], TJSON("2"));
         QCOMPARE(stored["period_1_dur"], TJSON("00:45:00"));
@@ -190,7 +201,7 @@ class TestTournamentEditor : public QObject
         TGameLogic::ReadGameRules(stored, rules);
         QCOMPARE(int(rules.period_cnt), 2);
         QCOMPARE(rules.period_1_dur, 45u * 60);
-        QCOMPARE(rules.period_2_dur, 40u * 60);
+        QCOMPARE(rules.period_2_dur, 40u * 60 + 30);
         QCOMPARE(rules.overtime_2_dur, 10u * 60);
         QCOMPARE(rules.deletes_b_dur, 10u * 60);
         QVERIFY(rules.exit_deleted_on_goal);
@@ -231,13 +242,28 @@ class TestTournamentEditor : public QObject
         QVERIFY(editor.ApplyForTournamentID().empty());
         QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 0);
 
-        editor.ApplicationLinkClicked(QStringLiteral("#"));
+        // Reached by Tab and followed by Enter.
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        Child<QLineEdit>(&editor, "season")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(FKit->Main->Scripted->Shown,
                  QStringList{QStringLiteral("Для создания заявки из турнира необходимо сначала сохранить турнир")});
         QVERIFY(!editor.findChild<TfApplyForTournament *>());
 
         Action(&editor, "add_protocol")->trigger();
         QCOMPARE(FKit->Main->Scripted->Shown.last(), QStringLiteral("Нет заявки на турнир!"));
+
+        // The protocol list's buttons show their captions whole (a tool button drops a " ...").
+        auto *bar = editor.findChild<QToolBar *>();
+        QVERIFY(bar);
+        QStringList captions;
+        for (QAction *action : bar->actions())
+            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                captions << button->text();
+        QCOMPARE(captions, (QStringList{"Добавить запись ...", "Изменить ...", "Удалить ...", "Печатать протокол",
+                                        "Игра"}));
     }
 
     void aCopyStartsAsANewTournament()
@@ -420,6 +446,24 @@ class TestTournamentEditor : public QObject
         const auto removed = log.find("remove-protocol-events/" + protocol);
         const auto deleted = log.find("DELETE");
         QVERIFY2(removed != std::string::npos && deleted != std::string::npos && removed < deleted, log.c_str());
+    }
+
+    void aSecondDeleteWhileTheServerWorksIsRefused()
+    {
+        const std::string id = DemoTournament(*FKit);
+        TfTournament editor(FKit->Main->Window(), id, "tournaments");
+        editor.show();
+        SelectRow(editor.ProtocolList(), 0);
+        // Delete pressed again while the first deletion waits for the server (the wait lets the
+        // window handle its keys): the row would go twice.
+        FKit->Main->Scripted->Answers = {true, true};
+        QTimer::singleShot(0, &editor, [&editor] { Action(&editor, "delete_protocol")->trigger(); });
+        Action(&editor, "delete_protocol")->trigger();
+        QCOMPARE(FKit->Main->Scripted->Questions.size(), 1);
+        FKit->Main->Scripted->Answers.clear();
+        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"2", "3"}));
+        QVERIFY(editor.ProtocolList()->isEnabled());
+        QCOMPARE(FKit->List("protocols", "_ID", tournament::ForTournament(id)).size(), 2u);
     }
 };
 
