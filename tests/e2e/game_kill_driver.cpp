@@ -8,7 +8,8 @@
 //
 // Standard output, one line each, flushed at once:
 //   READY                the window is up and the game is running
-//   REGISTERED {GUID}    the event's dialog has closed: for the program the event is registered
+//   REGISTERED {GUID}    the event's dialog has closed with the event in the list: for the secretary
+//                        it is registered (said at once, before its upload has even started)
 // Offscreen, with a clock of its own; it stops by itself after a few hundred events.
 
 #include <QApplication>
@@ -64,8 +65,15 @@ class TGameKillDriver : public QObject
         for (int event = 0; event < 600; ++event) {
             table.Ticks(3);
             clock.Advance(std::chrono::seconds(3));
+            // Said the moment "Отправить" has closed the dialog, so that a kill while the upload
+            // runs finds the event registered.
             std::string guid;
-            const auto registered = [&guid](TfRegEvents *dialog) { guid = dialog->Registration().GUIDSTR; };
+            const std::size_t rows = table.Live().Events->Count();
+            const auto registered = [&](TfRegEvents *dialog) { guid = dialog->Registration().GUIDSTR; };
+            const auto sent = [&](TfRegEvents *dialog) {
+                if (!dialog->isVisible() && table.Live().Events->Count() > rows)
+                    Say("REGISTERED " + guid);
+            };
             switch (event % 3) {
             case 0: // a corner of team A
                 table.Register(Qt::Key_3, Qt::AltModifier, [&](TfRegEvents *dialog) {
@@ -73,6 +81,7 @@ class TGameKillDriver : public QObject
                     Key(Qt::Key_F2);
                     Key(Qt::Key_Space);
                     Key(Qt::Key_Return);
+                    sent(dialog);
                 });
                 break;
             case 1: // a goal of team A's eighth player, with the ninth's assist
@@ -85,6 +94,7 @@ class TGameKillDriver : public QObject
                     Key(Qt::Key_Tab);
                     Type(QStringLiteral("1"));
                     Key(Qt::Key_Return);
+                    sent(dialog);
                 });
                 break;
             default: // a free message
@@ -92,11 +102,11 @@ class TGameKillDriver : public QObject
                     registered(dialog);
                     Type(QStringLiteral("Сообщение %1").arg(event));
                     Key(Qt::Key_Return, Qt::ControlModifier);
+                    sent(dialog);
                 });
             }
             if (QTest::currentTestFailed())
                 return;
-            Say("REGISTERED " + guid);
         }
     }
 };
