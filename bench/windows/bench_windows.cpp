@@ -72,6 +72,7 @@ void AddPersons(const std::string &file)
                                            "Егоров",  "Павлов",  "Козлов",   "Степанов", "Николаев"};
     static const char *const names[] = {"Алексей", "Борис", "Вадим", "Глеб", "Денис",
                                         "Евгений", "Игорь", "Кирилл", "Олег", "Роман"};
+    static const char *const patronymics[] = {"Алексеевич", "Борисович", "Олегович", "Романович", "Игоревич"};
     static const char *const cities[] = {"Архангельск", "Иркутск", "Красноярск", "Москва", "Хабаровск",
                                          "Кемерово",    "Ульяновск", "Сыктывкар", "Киров",  "Омск"};
     sqlite3 *db = nullptr;
@@ -84,7 +85,7 @@ void AddPersons(const std::string &file)
     for (int i = 0; i < Persons10k; ++i) {
         const std::string surname = surnames[engine() % 20], name = names[engine() % 10];
         const TJSON p{{"image", ""},
-                      {"name", surname + " " + name + " " + names[engine() % 10] + "ович"},
+                      {"name", surname + " " + name + " " + patronymics[engine() % 5]},
                       {"first_name", name},
                       {"last_name", surname},
                       {"sur_name", ""},
@@ -157,7 +158,8 @@ void ReferencePageAndSearch(THttpClient &http)
     PrintFigure(name, "the same GET, answer parsed", page, 2.0);
 
     // One character typed into the empty search box: the visible list rebuilt from the full one.
-    // "К" keeps about half the rows, the letter of many names, cities and patronymics.
+    // "К", as for Козлов, keeps every row here: the "ск" of the cities has it too. The worst
+    // keystroke, then: every row copied again.
     const auto shown = ShownPage();
     shown->Load(persons);
     QApplication::processEvents();
