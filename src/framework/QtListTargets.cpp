@@ -88,12 +88,9 @@ void TKeyedTreeItem::ReferToKey(TEntryKey *Key)
 
 TKeyedTreeItem *TKeyedTreeItem::CopyReferring() const
 {
-    auto *copy = new TKeyedTreeItem();
-    for (int c = 0; c < columnCount(); ++c) {
-        copy->setText(c, text(c));
-        if (const QVariant a = data(c, Qt::TextAlignmentRole); a.isValid())
-            copy->setData(c, Qt::TextAlignmentRole, a);
-    }
+    // Qt's own copy takes every column's values at once (shared, not copied one by one): a search
+    // that keeps 10,000 rows copies them all.
+    auto *copy = new TKeyedTreeItem(static_cast<const QTreeWidgetItem &>(*this));
     copy->ReferToKey(FKey);
     return copy;
 }

@@ -27,6 +27,8 @@ class TKeyedTreeItem : public QTreeWidgetItem
 {
   public:
     using QTreeWidgetItem::QTreeWidgetItem;
+    // Other's columns (texts, alignments, colours, icons) without its key or children.
+    explicit TKeyedTreeItem(const QTreeWidgetItem &Other) : QTreeWidgetItem(Other) {}
 
     TEntryKey *Key() const { return FKey; }
     TEntryKey &EnsureKey();

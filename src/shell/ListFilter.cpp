@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <numeric>
 #include <QTreeWidget>
 
 #include "framework/QtListTargets.h"
@@ -33,6 +34,19 @@ void CopyListItem(const QTreeWidgetItem *From, QTreeWidgetItem *To)
 }
 
 namespace {
+// The row's texts joined as the search index keeps them, upper-cased in one go.
+std::string UpperRowJoined(const QTreeWidgetItem *Item, const QLocale &Locale)
+{
+    QString joined;
+    joined.reserve(160);
+    const int columns = Item->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        joined += Item->text(c);
+        joined += QLatin1Char(TSearchIndex::Separator);
+    }
+    return Locale.toUpper(joined).toStdString();
+}
+
 TRowIdentity IdentityOf(const QTreeWidgetItem *Item)
 {
     TRowIdentity identity;
@@ -59,13 +73,21 @@ QTreeWidgetItem *FindTwin(const QTreeWidget *Full, const QTreeWidgetItem *Row)
 void TListFilter::Apply(QTreeWidget *Full, QTreeWidget *Visible, const QString &Search)
 {
     const int count = Full->topLevelItemCount();
-    if (FStale || FIndex.Size() != static_cast<std::size_t>(count)) {
-        FIndex.Clear();
-        for (int i = 0; i < count; ++i)
-            FIndex.Add(UpperRowTexts(Full->topLevelItem(i)));
-        FStale = false;
+    std::vector<std::size_t> passing;
+    if (Search.isEmpty()) {
+        // Every row: the index is built when the first character is typed, not with every load.
+        passing.resize(static_cast<std::size_t>(count));
+        std::iota(passing.begin(), passing.end(), std::size_t{0});
+    } else {
+        if (FStale || FIndex.Size() != static_cast<std::size_t>(count)) {
+            FIndex.Clear();
+            const QLocale locale;
+            for (int i = 0; i < count; ++i)
+                FIndex.AddJoined(UpperRowJoined(Full->topLevelItem(i), locale));
+            FStale = false;
+        }
+        passing = FIndex.Matching(LocaleUpper(Search).toStdString());
     }
-    const std::vector<std::size_t> passing = FIndex.Matching(LocaleUpper(Search).toStdString());
 
     Visible->setUpdatesEnabled(false);
     Visible->clear();

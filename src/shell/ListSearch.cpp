@@ -1,8 +1,7 @@
 #include "shell/ListSearch.h"
 
 namespace {
-// Never typed into a search box, so a match can never run from one text into the next.
-constexpr char Separator = '\x1f';
+constexpr char Separator = TSearchIndex::Separator;
 
 std::string Joined(const std::vector<std::string> &Texts)
 {

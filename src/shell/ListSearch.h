@@ -26,6 +26,11 @@ class TSearchIndex
     void Clear() { FRows.clear(); }
     std::size_t Size() const { return FRows.size(); }
     void Add(const std::vector<std::string> &UpperTexts);
+    // A row whose texts are already joined, each followed by Separator (cheaper to build from a
+    // list: one upper-casing per row instead of one per text).
+    void AddJoined(std::string UpperJoined) { FRows.push_back(std::move(UpperJoined)); }
+    // Never typed into a search box, so a match can never run from one text into the next.
+    static constexpr char Separator = '\x1f';
     // Replaces the texts of the row at Row (an edited record); a row beyond the end is appended.
     void Set(std::size_t Row, const std::vector<std::string> &UpperTexts);
     std::vector<std::size_t> Matching(const std::string &UpperSearch) const;
