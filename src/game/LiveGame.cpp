@@ -378,7 +378,7 @@ bool TLiveGame::Pickup(const std::string &FileName)
         return false;
     }
     OpenEventList();
-    Events->LoadJournal(MainGameStream->ReadBlocks());
+    Events->LoadJournal(MainGameStream->ReadTextBlocks()); // the list shows texts only: no snapshot read
     return true;
 }
 
