@@ -25,6 +25,7 @@
 #include "BenchData.h"
 #include "PairedRuns.h"
 #include "game/EventListView.h"
+#include "game/GameFilePlatform.h"
 #include "game/LiveGame.h"
 #include "game/uGame.h"
 #include "game/uRegEvent.h"
@@ -206,7 +207,16 @@ TfGame *Resume(const fs::path &bin)
     return game;
 }
 
+// The file read from start to end into memory, as the core benchmark's resume baseline reads it.
 void ReadWhole(const fs::path &bin)
+{
+    auto file = TPlatformFile::Open(bin.string(), TPlatformFile::TMode::OpenShared);
+    std::string bytes(file->Size(), '\0');
+    file->ReadAt(0, bytes.data(), bytes.size());
+}
+
+// The file streamed through one small buffer: the least any reading of it costs.
+void ReadThrough64K(const fs::path &bin)
 {
     std::ifstream in(bin, std::ios::binary);
     std::vector<char> chunk(64 * 1024);
@@ -216,36 +226,48 @@ void ReadWhole(const fs::path &bin)
 
 void ResumeLongGame(TTestMainForm &main, const fs::path &folder)
 {
-    const fs::path original = folder / "long.bin", bin = folder / "game.bin";
+    const fs::path original = folder / "long.bin", bin = folder / "game.bin", empty = folder / "empty.bin";
     WriteLongGame(original.string(), 3000);
+    WriteLongGame(empty.string(), 0);
     int rows = 0;
-    const TPairedFigure f = RunPairs(
-        Pairs,
-        [&] {
-            fs::copy_file(original, bin, fs::copy_options::overwrite_existing);
-            TStopwatch w;
-            TfGame *game = Resume(bin);
-            const double s = w.Seconds();
-            if (!game) {
-                std::fprintf(stderr, "the game was not resumed: %s\n", qPrintable(main.Scripted->Shown.join(u'|')));
-                std::exit(1);
-            }
-            rows = game->EventList()->model()->rowCount();
-            delete game;
-            return s;
-        },
-        [&] {
-            TStopwatch w;
-            ReadWhole(bin);
-            return w.Seconds();
-        });
+    const auto timedResume = [&](const fs::path &from) {
+        fs::copy_file(from, bin, fs::copy_options::overwrite_existing);
+        TStopwatch w;
+        TfGame *game = Resume(bin);
+        const double s = w.Seconds();
+        if (!game) {
+            std::fprintf(stderr, "the game was not resumed: %s\n", qPrintable(main.Scripted->Shown.join(u'|')));
+            std::exit(1);
+        }
+        rows = game->EventList()->model()->rowCount();
+        delete game;
+        return s;
+    };
+    const auto timedRead = [&](void (*read)(const fs::path &)) {
+        TStopwatch w;
+        read(bin);
+        return w.Seconds();
+    };
+    const TPairedFigure f = RunPairs(Pairs, [&] { return timedResume(original); }, [&] { return timedRead(ReadWhole); });
     if (rows != 4000) // a first answer takes its event's row, a second one adds a row
         std::fprintf(stderr, "the resumed window listed %d rows\n", rows);
     char name[96];
     std::snprintf(name, sizeof name, "resume: 3,000-event game.bin into the game window (%.1f MB)",
                   static_cast<double>(fs::file_size(original)) / 1e6);
-    PrintFigure(name, "the same file read sequentially", f, 3.0);
+    PrintFigure(name, "the same file read() whole", f, 3.0);
+
+    // For scale: the least reading that file can cost, and what the window costs on a game with
+    // no events at all (building and painting it), which no reading of the file can go below.
+    const TPairedFigure streamed =
+        RunPairs(Pairs, [&] { return timedResume(original); }, [&] { return timedRead(ReadThrough64K); });
+    const TPairedFigure window =
+        RunPairs(Pairs, [&] { return timedResume(empty); }, [&] { return timedRead(ReadThrough64K); });
+    std::printf("  for scale: the file streamed through a 64 KB buffer %.3f ms (resume %.2fx that); "
+                "the window on a game without events %.3f ms\n",
+                streamed.Baseline * 1e3, streamed.Ratio, window.Project * 1e3);
+    std::fflush(stdout);
     fs::remove(original);
+    fs::remove(empty);
 }
 
 QWidget *KeyTarget()
