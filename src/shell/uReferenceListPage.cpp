@@ -9,6 +9,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "framework/QtListTargets.h"
 #include "shell/ListViewEx.h"
 #include "shell/PageActions.h"
@@ -16,11 +18,15 @@
 #include "shell/ShellIcons.h"
 
 namespace {
-// Down moves from the search box into the list, Escape clears the box.
+// Down moves from the search box into the list, Enter opens the row the search put first,
+// Escape clears the box.
 class TSearchKeys : public QObject
 {
   public:
-    TSearchKeys(QLineEdit *Box, QTreeWidget *List) : QObject(Box), FBox(Box), FList(List) {}
+    TSearchKeys(QLineEdit *Box, QTreeWidget *List, std::function<void()> Open)
+        : QObject(Box), FBox(Box), FList(List), FOpen(std::move(Open))
+    {
+    }
 
   protected:
     bool eventFilter(QObject *, QEvent *Event) override
@@ -36,6 +42,13 @@ class TSearchKeys : public QObject
                 FList->currentItem()->setSelected(true);
             return true;
         }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FList->currentItem()) {
+            FList->clearSelection();
+            FList->currentItem()->setSelected(true);
+            FList->setFocus();
+            FOpen();
+            return true;
+        }
         if (key == Qt::Key_Escape && !FBox->text().isEmpty()) {
             FBox->clear();
             return true;
@@ -46,6 +59,7 @@ class TSearchKeys : public QObject
   private:
     QLineEdit *FBox;
     QTreeWidget *FList;
+    std::function<void()> FOpen;
 };
 } // namespace
 
@@ -76,7 +90,7 @@ TReferenceListPage::TReferenceListPage(QWidget *parent) : QWidget(parent)
     FFull = new QTreeWidget(this);
     FFull->setObjectName(QStringLiteral("referenceFullList"));
     FFull->hide();
-    FSearch->installEventFilter(new TSearchKeys(FSearch, FList));
+    FSearch->installEventFilter(new TSearchKeys(FSearch, FList, [this] { EditCurrent(); }));
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(FAdd);

@@ -21,6 +21,7 @@
 
 #include "ShellTestKit.h"
 #include "backend/uApplicationError.h"
+#include "framework/EntryForm.h"
 #include "framework/QtListTargets.h"
 #include "framework/uSettings.h"
 #include "game/GameFile.h"
@@ -578,6 +579,19 @@ class TestMainWindow : public QObject
         QCOMPARE(visible->selectedItems().size(), 1);
         QVERIFY(main.Find<QPushButton>("editRecord")->isEnabled());
         QVERIFY(main.Find<QPushButton>("deleteRecord")->isHidden());
+
+        // F3, a few letters, Enter: the row the search put first opens in its editor.
+        QTest::keyClick(visible, Qt::Key_F3);
+        QVERIFY(search->hasFocus());
+        TypeText(search, QStringLiteral("тимофеев ар"));
+        QCOMPARE(visible->topLevelItemCount(), 1);
+        std::string opened;
+        WhenModal<TEntryForm>([&](TEntryForm *editor) {
+            opened = editor->JsonID();
+            editor->reject();
+        });
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_COMPARE(Q(opened), Q(EntryKeyOf(visible->topLevelItem(0))->ID()));
     }
 
     void theLoadingWindowOpensOnceAndNeverForQuietRequests()
