@@ -160,7 +160,7 @@ QWidget *TfProtocol::BuildGeneral()
     FNum = new QSpinBox(box);
     FNum->setObjectName(QStringLiteral("num"));
     FNum->setRange(0, NumMaximum);
-    FCompleted = new QCheckBox(QStringLiteral("Игра &завершена"), box);
+    FCompleted = new QCheckBox(QStringLiteral("&Игра завершена"), box);
     FCompleted->setObjectName(QStringLiteral("completed"));
     FDate = new QDateEdit(box);
     FDate->setObjectName(QStringLiteral("play_date"));
@@ -244,7 +244,7 @@ QWidget *TfProtocol::BuildLineUps()
 
     FCoach = ReferenceField(panel, "coach", PersonsCollection, CoachFilter);
     connect(ReferenceFieldOf(FCoach), &TLinkReferenceField::Changed, this, &TfProtocol::CoachPicked);
-    FAddPlayers = new QPushButton(QStringLiteral("&Добавить игроков ..."), panel);
+    FAddPlayers = new QPushButton(QStringLiteral("До&бавить игроков ..."), panel);
     FAddPlayers->setObjectName(QStringLiteral("AddPlayers"));
     FAddPlayers->setToolTip(QStringLiteral("Игроки команды из заявки на турнир (Ctrl+Insert)"));
     FAddPlayers->setAutoDefault(false);
@@ -258,7 +258,7 @@ QWidget *TfProtocol::BuildLineUps()
     connect(addShortcut, &QShortcut::activated, this, &TfProtocol::AddPlayers);
 
     auto *coachLine = new QHBoxLayout;
-    coachLine->addWidget(BuddyLabel(panel, QStringLiteral("Главный &тренер:"), FCoach));
+    coachLine->addWidget(BuddyLabel(panel, QStringLiteral("Главный т&ренер:"), FCoach));
     coachLine->addWidget(FCoach, 1);
     auto *rosterButtons = new QHBoxLayout;
     rosterButtons->addWidget(FAddPlayers);

@@ -2,6 +2,7 @@
 // turn (and save nothing) until they are right; a stored protocol that opens with its line-ups and
 // its result and saves back unchanged; the guards of printing and playing; the two ways in.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -383,6 +385,44 @@ class TestProtocolEditor : public QObject
         main.Settings().WriteStringSetting("stats_host", "http://stats.example");
         editor.findChild<QTabWidget *>("Pages")->setCurrentIndex(1);
         QCOMPARE(editor.findChild<QLabel *>("statistics")->text(), QString());
+    }
+
+    void everyCaptionHasAnAcceleratorOfItsOwn()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TTestMainForm main(server.baseUrl());
+        TfProtocol editor(main.Window(), "");
+        QVERIFY(ShowActive(editor));
+        // Two captions with one letter make Alt+letter stop at the first and want a second press.
+        QMap<QKeySequence, QStringList> owners;
+        for (QLabel *label : editor.findChildren<QLabel *>())
+            if (label->isVisible() && label->buddy())
+                owners[QKeySequence::mnemonic(label->text())] << label->text();
+        for (QAbstractButton *button : editor.findChildren<QAbstractButton *>())
+            if (button->isVisible())
+                owners[QKeySequence::mnemonic(button->text())] << button->text();
+        owners.remove(QKeySequence());
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QStringLiteral(", "))));
+
+        // One press reaches the field, from anywhere in the window.
+        const struct
+        {
+            QChar Letter;
+            const char *Field;
+        } cases[] = {{u'з', "play_spectators_cnt"}, {u'т', "play_temp"}, {u'д', "play_date"}, {u'р', "coach"}};
+        for (const auto &c : cases) {
+            editor.findChild<QWidget *>("num")->setFocus();
+            QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key(c.Letter.toUpper().unicode()), QString(c.Letter),
+                                Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.Field));
+        }
+        // Alt+И ticks the game's end, nothing else.
+        auto *completed = editor.findChild<QCheckBox *>("completed");
+        const bool was = completed->isChecked();
+        QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key(QChar(u'И').unicode()), QStringLiteral("и"),
+                            Qt::AltModifier);
+        QTRY_COMPARE(completed->isChecked(), !was);
     }
 
     void aGameStartedHereOutlivesTheEditor()
