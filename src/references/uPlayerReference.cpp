@@ -81,7 +81,7 @@ TPlayerReference::TPlayerReference(QWidget *Owner, const std::string &ID, const 
     FBirthday->SetLongDisplay(QStringLiteral("d MMMM yyyy 'г.'"));
     FBirthday->setCalendarPopup(true);
     FBirthday->setDate(QDate(2021, 1, 14));
-    FIsPlayer = new QCheckBox(QStringLiteral("И&грок"), main);
+    FIsPlayer = new QCheckBox(QStringLiteral("Иг&рок"), main);
     FIsPlayer->setObjectName(QStringLiteral("is_player"));
     FIsTrainer = new QCheckBox(QStringLiteral("&Тренер"), main);
     FIsTrainer->setObjectName(QStringLiteral("is_trainer"));

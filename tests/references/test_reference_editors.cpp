@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -308,6 +309,35 @@ class TestReferenceEditors : public QObject
         }
         QCOMPARE(visited, (QStringList{"last_name", "sur_name", "birthday", "is_player", "is_trainer", "is_judge",
                                        "judge_category", "city", "ToolButton1"}));
+        editor.SetModify(false);
+    }
+
+    void everyCaptionHasAnAcceleratorOfItsOwn()
+    {
+        TPlayerReference editor(nullptr, "", "persons");
+        Child<QCheckBox>(&editor, "is_judge")->setChecked(true); // the category caption shows
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // Two captions with one letter make Alt+letter stop at the first and want a second press.
+        QMap<QKeySequence, QStringList> owners;
+        for (QLabel *label : editor.findChildren<QLabel *>())
+            if (label->isVisible() && label->buddy())
+                owners[QKeySequence::mnemonic(label->text())] << label->text();
+        for (QAbstractButton *button : editor.findChildren<QAbstractButton *>())
+            if (button->isVisible())
+                owners[QKeySequence::mnemonic(button->text())] << button->text();
+        owners.remove(QKeySequence());
+        QVERIFY(owners.size() >= 8); // the captions were found at all
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QStringLiteral(", "))));
+
+        // One press: the city from the surname; the player role ticked.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(QChar(u'Г').unicode()),
+                            QStringLiteral("г"), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("city"));
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(QChar(u'Р').unicode()),
+                            QStringLiteral("р"), Qt::AltModifier);
+        QTRY_VERIFY(Child<QCheckBox>(&editor, "is_player")->isChecked());
         editor.SetModify(false);
     }
 
