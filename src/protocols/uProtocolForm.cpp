@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "framework/DateFields.h"
 #include "framework/uSelectReference.h"
 #include "shell/MainForm.h"
 #include "tournaments/ApplicationRecord.h"
@@ -39,6 +41,29 @@ QString U(const char *Text)
 {
     return QString::fromUtf8(Text);
 }
+
+// The time of the match, typed as "18:30" (the ":" after a full hour only confirms the move on)
+// and left by one Tab, like the date beside it.
+class TTimeOfDayField : public QTimeEdit
+{
+  public:
+    using QTimeEdit::QTimeEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent *Event) override
+    {
+        if (FTyped.Before(this, Event)) {
+            Event->accept();
+            return;
+        }
+        QTimeEdit::keyPressEvent(Event);
+        FTyped.After(this, Event);
+    }
+    bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
+
+  private:
+    TTypedSections FTyped;
+};
 
 QLineEdit *ReferenceField(QWidget *Parent, const char *Name, const std::string &Collection, const std::string &Filters)
 {
@@ -162,11 +187,10 @@ QWidget *TfProtocol::BuildGeneral()
     FNum->setRange(0, NumMaximum);
     FCompleted = new QCheckBox(QStringLiteral("&Игра завершена"), box);
     FCompleted->setObjectName(QStringLiteral("completed"));
-    FDate = new QDateEdit(box);
+    FDate = new TDateField(box); // typed as "12.05.2027"
     FDate->setObjectName(QStringLiteral("play_date"));
     FDate->setCalendarPopup(true);
-    FDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    FTime = new QTimeEdit(box);
+    FTime = new TTimeOfDayField(box);
     FTime->setObjectName(QStringLiteral("play_time"));
     FTime->setDisplayFormat(QStringLiteral("HH:mm"));
     FCity = new QLineEdit(box);

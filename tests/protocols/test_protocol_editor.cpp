@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -423,6 +424,35 @@ class TestProtocolEditor : public QObject
         QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key(QChar(u'И').unicode()), QStringLiteral("и"),
                             Qt::AltModifier);
         QTRY_COMPARE(completed->isChecked(), !was);
+    }
+
+    void theMatchDateAndTimeAreTypedWithTheirSeparatorsAndLeftByOneTab()
+    {
+        hockeys::test::ServerProcess server({.demo = true});
+        TTestMainForm main(server.baseUrl());
+        TfProtocol editor(main.Window(), "");
+        QVERIFY(ShowActive(editor));
+        auto *date = editor.findChild<QDateEdit *>("play_date");
+        auto *time = editor.findChild<QTimeEdit *>("play_time");
+        editor.findChild<QWidget *>("completed")->setFocus();
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(date));
+        Type(QStringLiteral("12.05.2027"));
+        QCOMPARE(date->date(), QDate(2027, 5, 12));
+        // Passed through untouched, one Tab each way; not the hour, then the minutes.
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(time));
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("play_city"));
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(time));
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(date));
+        QCOMPARE(date->date(), QDate(2027, 5, 12));
+        Key(Qt::Key_Tab);
+        Type(QStringLiteral("18:30"));
+        QCOMPARE(time->time(), QTime(18, 30));
+        editor.SetModify(false);
     }
 
     void aGameStartedHereOutlivesTheEditor()
