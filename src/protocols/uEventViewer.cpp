@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -43,6 +44,9 @@ TfEventViewer::TfEventViewer(QWidget *parent) : TEntryForm(parent, {}, "events")
 
     QDialogButtonBox *buttons = CreateDialogButtonBar(this, {}, QStringLiteral("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Nothing here can be changed, so Enter closes the window as Escape does.
+    if (auto *close = buttons->findChild<QPushButton *>(QString::fromLatin1(CancelButtonName)))
+        close->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);

@@ -4,6 +4,7 @@
 
 #include "kit/TestMainForm.h"
 #include "protocols/uEventViewer.h"
+#include "tournaments/Screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,12 @@ class TestEventViewer : public QObject
         for (QLabel *label : viewer.findChildren<QLabel *>())
             if (label->text() == QStringLiteral("form:"))
                 QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        Screenshot(QStringLiteral("event_viewer"));
+        // Nothing to save: Enter closes it as Escape does.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &viewer, Qt::Key_Return);
+        QVERIFY(!viewer.isVisible());
     }
 };
 
