@@ -78,7 +78,8 @@ QTableWidgetItem *TRosterGrid::Item(int Col, int Row, bool Create) const
     if (!cell && Create) {
         cell = new QTableWidgetItem;
         const TGridColumnDef *def = ColumnDef(Col);
-        if (Col < FFixedCols || (def && def->Kind == gkNumber))
+        // Numbers stand centred; a name reads from its left edge, typed or not.
+        if (def ? def->Kind == gkNumber : Col < FFixedCols)
             cell->setTextAlignment(Qt::AlignCenter);
         const_cast<TRosterGrid *>(this)->setItem(Row - 1, Col, cell);
     }

@@ -102,6 +102,9 @@ class TestFinalProtocol : public QObject
         QCOMPARE(window.Grid()->rowCount(), 14);
         QCOMPARE(Marks(window, 0), QStringList(14, QStringLiteral("0")));
         QVERIFY(!window.Modify());
+        // Names read from the left like every list of people; the numbers stand centred.
+        QCOMPARE(window.Grid()->item(0, PlayerColumn)->textAlignment() & Qt::AlignHorizontal_Mask, 0);
+        QCOMPARE(window.Grid()->item(0, ScoreColumn)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignHCenter));
 
         // The events, oldest first, their time as minutes and seconds.
         QCOMPARE(window.Events()->topLevelItemCount(), 2);
