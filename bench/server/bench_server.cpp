@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include "StoredPersons.h"
 #include "server/ApiClient.h"
 
 using namespace hockeys::test;
@@ -37,48 +38,24 @@ std::string RandomId(std::mt19937_64 &engine)
     return id;
 }
 
-void Exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "SQLite: %s\n", err ? err : "?");
-        std::exit(1);
-    }
-}
-
 // The demo league and 10,000 persons more, written straight into the file as the server stores
 // records (creating them over HTTP one by one would take minutes).
 void AddPersons(const std::string &file)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_busy_timeout(db, 5000);
-    Exec(db, "BEGIN");
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO records (collection, id, body) VALUES ('persons', ?1, ?2)", -1, &s, nullptr);
-    std::mt19937_64 engine{42};
-    for (int i = 0; i < ExtraPersons; ++i) {
-        const json p{{"image", ""},
-                     {"name", "Игрок " + std::to_string(engine() % 100000) + " Иванович"},
-                     {"first_name", "Игрок"},
-                     {"last_name", "Иван"},
-                     {"sur_name", "Иванович"},
-                     {"birthday", "199" + std::to_string(i % 10) + "-0" + std::to_string(1 + i % 9) + "-1" +
-                                      std::to_string(i % 10)},
-                     {"is_player", i % 3 != 0},
-                     {"is_trainer", i % 7 == 0},
-                     {"is_judge", i % 11 == 0},
-                     {"judge_category", ""},
-                     {"city", "Город " + std::to_string(i % 40)}};
-        const std::string id = RandomId(engine), body = p.dump();
-        sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, body.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
+    bench::StorePersons(file, ExtraPersons, 42, [](int i, std::mt19937_64 &engine) {
+        return json{{"image", ""},
+                    {"name", "Игрок " + std::to_string(engine() % 100000) + " Иванович"},
+                    {"first_name", "Игрок"},
+                    {"last_name", "Иван"},
+                    {"sur_name", "Иванович"},
+                    {"birthday",
+                     "199" + std::to_string(i % 10) + "-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10)},
+                    {"is_player", i % 3 != 0},
+                    {"is_trainer", i % 7 == 0},
+                    {"is_judge", i % 11 == 0},
+                    {"judge_category", ""},
+                    {"city", "Город " + std::to_string(i % 40)}};
+    });
 }
 
 ServerProcess &Server()
@@ -179,9 +156,9 @@ void RecordCreates()
     sqlite3 *db = nullptr;
     sqlite3_open(server.dbPath().c_str(), &db);
     sqlite3_busy_timeout(db, 5000);
-    Exec(db, "PRAGMA journal_mode=WAL");
-    Exec(db, "PRAGMA synchronous=FULL");
-    Exec(db, "CREATE TABLE IF NOT EXISTS bench_baseline (id TEXT, body TEXT)");
+    bench::ExecOrDie(db, "PRAGMA journal_mode=WAL");
+    bench::ExecOrDie(db, "PRAGMA synchronous=FULL");
+    bench::ExecOrDie(db, "CREATE TABLE IF NOT EXISTS bench_baseline (id TEXT, body TEXT)");
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO bench_baseline (id, body) VALUES (?1, ?2)", -1, &insert, nullptr);
     std::mt19937_64 engine{7};
@@ -199,12 +176,12 @@ void RecordCreates()
             const std::string id = RandomId(engine);
             const std::string body = json{{"name", "Стадион " + std::to_string(round * 100 + i)}}.dump();
             const auto start = Clock::now();
-            Exec(db, "BEGIN");
+            bench::ExecOrDie(db, "BEGIN");
             sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(insert);
             sqlite3_reset(insert);
-            Exec(db, "COMMIT");
+            bench::ExecOrDie(db, "COMMIT");
             base.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }
@@ -295,8 +272,8 @@ int main(int argc, char **argv)
     ApiClient api(Server());
     const std::string person = api.List("persons", "&&", "_ID", "1").parsed()[0][0];
     const std::string protocol = api.List("protocols", "&&", "_ID").parsed()[0][0];
-    std::printf("hockeys-server, %u cores; %d persons more than the demo league\n",
-                std::thread::hardware_concurrency(), ExtraPersons);
+    std::printf("hockeys-server, %u cores; %d persons more than the demo league\n", std::thread::hardware_concurrency(),
+                ExtraPersons);
     std::printf("%-46s %19s %19s %8s   %s\n", "", "figure", "baseline", "ratio", "target");
     RecordReads("persons", person, ">= 0.3");
     // A protocol names some forty people, each looked up for its name: no target, for comparison.

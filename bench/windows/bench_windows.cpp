@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,6 +24,7 @@
 
 #include "BenchData.h"
 #include "PairedRuns.h"
+#include "StoredPersons.h"
 #include "game/EventListView.h"
 #include "game/GameFilePlatform.h"
 #include "game/LiveGame.h"
@@ -44,8 +45,7 @@ constexpr int Persons10k = 10000;
 constexpr int Pairs = 15;
 
 // Figures whose target is a time of their own: the baseline is shown for scale.
-void PrintTimed(const std::string &measure, const std::string &baselineName, const TPairedFigure &f,
-                double targetMs)
+void PrintTimed(const std::string &measure, const std::string &baselineName, const TPairedFigure &f, double targetMs)
 {
     std::printf("%-52s %8.3f ms  %-40s %8.3f ms %7.2f %5s%.0f ms%s\n", measure.c_str(), f.Project * 1e3,
                 baselineName.c_str(), f.Baseline * 1e3, f.Ratio, "< ", targetMs,
@@ -53,62 +53,35 @@ void PrintTimed(const std::string &measure, const std::string &baselineName, con
     std::fflush(stdout);
 }
 
-void Exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "SQLite: %s\n", err ? err : "?");
-        std::exit(1);
-    }
-}
-
 // A league's worth of people with names of every kind, so that a typed letter keeps some rows and
 // drops others. Written straight into the server's file as it stores records (10,000 requests one
 // by one would take longer than every figure here).
 void AddPersons(const std::string &file)
 {
-    static const char *const surnames[] = {"Иванов",  "Смирнов", "Кузнецов", "Попов",   "Васильев",
-                                           "Петров",  "Соколов", "Михайлов", "Новиков", "Фёдоров",
-                                           "Морозов", "Волков",  "Алексеев", "Лебедев", "Семёнов",
+    static const char *const surnames[] = {"Иванов",  "Смирнов", "Кузнецов", "Попов",    "Васильев",
+                                           "Петров",  "Соколов", "Михайлов", "Новиков",  "Фёдоров",
+                                           "Морозов", "Волков",  "Алексеев", "Лебедев",  "Семёнов",
                                            "Егоров",  "Павлов",  "Козлов",   "Степанов", "Николаев"};
-    static const char *const names[] = {"Алексей", "Борис", "Вадим", "Глеб", "Денис",
+    static const char *const names[] = {"Алексей", "Борис", "Вадим",  "Глеб", "Денис",
                                         "Евгений", "Игорь", "Кирилл", "Олег", "Роман"};
     static const char *const patronymics[] = {"Алексеевич", "Борисович", "Олегович", "Романович", "Игоревич"};
-    static const char *const cities[] = {"Архангельск", "Иркутск", "Красноярск", "Москва", "Хабаровск",
-                                         "Кемерово",    "Ульяновск", "Сыктывкар", "Киров",  "Омск"};
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_busy_timeout(db, 5000);
-    Exec(db, "BEGIN");
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO records (collection, id, body) VALUES ('persons', ?1, ?2)", -1, &s, nullptr);
-    std::mt19937_64 engine{16};
-    for (int i = 0; i < Persons10k; ++i) {
+    static const char *const cities[] = {"Архангельск", "Иркутск",   "Красноярск", "Москва", "Хабаровск",
+                                         "Кемерово",    "Ульяновск", "Сыктывкар",  "Киров",  "Омск"};
+    bench::StorePersons(file, Persons10k, 16, [](int i, std::mt19937_64 &engine) {
         const std::string surname = surnames[engine() % 20], name = names[engine() % 10];
-        const TJSON p{{"image", ""},
-                      {"name", surname + " " + name + " " + patronymics[engine() % 5]},
-                      {"first_name", name},
-                      {"last_name", surname},
-                      {"sur_name", ""},
-                      {"birthday", "19" + std::to_string(70 + i % 30) + "-0" + std::to_string(1 + i % 9) + "-1" +
-                                       std::to_string(i % 10)},
-                      {"is_player", i % 3 != 0},
-                      {"is_trainer", i % 7 == 0},
-                      {"is_judge", i % 11 == 0},
-                      {"judge_category", ""},
-                      {"city", cities[engine() % 10]}};
-        std::string id;
-        for (int d = 0; d < 24; ++d)
-            id += "0123456789abcdef"[engine() & 15];
-        const std::string body = p.dump();
-        sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, body.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
+        return TJSON{{"image", ""},
+                     {"name", surname + " " + name + " " + patronymics[engine() % 5]},
+                     {"first_name", name},
+                     {"last_name", surname},
+                     {"sur_name", ""},
+                     {"birthday", "19" + std::to_string(70 + i % 30) + "-0" + std::to_string(1 + i % 9) + "-1" +
+                                      std::to_string(i % 10)},
+                     {"is_player", i % 3 != 0},
+                     {"is_trainer", i % 7 == 0},
+                     {"is_judge", i % 11 == 0},
+                     {"judge_category", ""},
+                     {"city", cities[engine() % 10]}};
+    });
 }
 
 // The page as the main window has it, in a window of the main window's size, shown.
@@ -134,7 +107,8 @@ void ReferencePageAndSearch(THttpClient &http)
             shown->Load(persons);
             QApplication::processEvents(); // painted
             const double s = w.Seconds();
-            if (shown->FullList()->topLevelItemCount() != Persons10k || shown->List()->topLevelItemCount() != Persons10k)
+            if (shown->FullList()->topLevelItemCount() != Persons10k ||
+                shown->List()->topLevelItemCount() != Persons10k)
                 std::fprintf(stderr, "the page listed %d of %d rows\n", shown->List()->topLevelItemCount(), Persons10k);
             return s;
         },
@@ -248,7 +222,8 @@ void ResumeLongGame(TTestMainForm &main, const fs::path &folder)
         read(bin);
         return w.Seconds();
     };
-    const TPairedFigure f = RunPairs(Pairs, [&] { return timedResume(original); }, [&] { return timedRead(ReadWhole); });
+    const TPairedFigure f = RunPairs(
+        Pairs, [&] { return timedResume(original); }, [&] { return timedRead(ReadWhole); });
     if (rows != 4000) // a first answer takes its event's row, a second one adds a row
         std::fprintf(stderr, "the resumed window listed %d rows\n", rows);
     char name[96];
@@ -258,10 +233,10 @@ void ResumeLongGame(TTestMainForm &main, const fs::path &folder)
 
     // For scale: the least reading that file can cost, and what the window costs on a game with
     // no events at all (building and painting it), which no reading of the file can go below.
-    const TPairedFigure streamed =
-        RunPairs(Pairs, [&] { return timedResume(original); }, [&] { return timedRead(ReadThrough64K); });
-    const TPairedFigure window =
-        RunPairs(Pairs, [&] { return timedResume(empty); }, [&] { return timedRead(ReadThrough64K); });
+    const TPairedFigure streamed = RunPairs(
+        Pairs, [&] { return timedResume(original); }, [&] { return timedRead(ReadThrough64K); });
+    const TPairedFigure window = RunPairs(
+        Pairs, [&] { return timedResume(empty); }, [&] { return timedRead(ReadThrough64K); });
     std::printf("  for scale: the file streamed through a 64 KB buffer %.3f ms (resume %.2fx that); "
                 "the window on a game without events %.3f ms\n",
                 streamed.Baseline * 1e3, streamed.Ratio, window.Project * 1e3);
@@ -383,7 +358,8 @@ int main(int argc, char **argv)
     AddPersons(server.dbPath());
     server.start();
 
-    const fs::path folder = fs::temp_directory_path() / ("hockeys-bench-windows-" + std::to_string(QCoreApplication::applicationPid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("hockeys-bench-windows-" + std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(folder);
 
     PrintHeader("hockeys windows");

@@ -1,5 +1,7 @@
 #include "server/PostgresDatabase.h"
 
+#include "server/ConnectionLease.h"
+
 #include <libpq-fe.h>
 
 #include <cctype>
@@ -251,32 +253,10 @@ StoredAction ReadAction(const PgResult &r, int row)
 } // namespace
 
 // The connection for one call: the one of the scope this thread is in, else one of the pool.
-class PgLease
+class PgLease : public ConnectionLease<PostgresDatabase, PgConnection>
 {
   public:
-    explicit PgLease(PostgresDatabase &db) : FDb(db)
-    {
-        if (CurrentPgScope.db == &db) {
-            FConnection = CurrentPgScope.connection;
-        } else {
-            FConnection = db.Borrow();
-            FBorrowed = true;
-        }
-    }
-    ~PgLease()
-    {
-        if (FBorrowed)
-            FDb.Return(FConnection);
-    }
-    PgLease(const PgLease &) = delete;
-    PgLease &operator=(const PgLease &) = delete;
-    PgConnection &operator*() const { return *FConnection; }
-    PgConnection *operator->() const { return FConnection; }
-
-  private:
-    PostgresDatabase &FDb;
-    PgConnection *FConnection = nullptr;
-    bool FBorrowed = false;
+    explicit PgLease(PostgresDatabase &db) : ConnectionLease(db, CurrentPgScope) {}
 };
 
 // ---- PostgresDatabase ----------------------------------------------------------------------------

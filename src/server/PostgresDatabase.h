@@ -60,7 +60,7 @@ class PostgresDatabase : public Database
     long long NextTimestamp() override;
 
   private:
-    friend class PgLease;
+    template <typename, typename> friend class ConnectionLease;
     PgConnection &Writer();
     PgConnection *Borrow();
     void Return(PgConnection *connection);

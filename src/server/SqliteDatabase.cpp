@@ -1,5 +1,7 @@
 #include "server/SqliteDatabase.h"
 
+#include "server/ConnectionLease.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -196,32 +198,10 @@ const char *IndexedPath(RefIndex member)
 } // namespace
 
 // The connection for one call: the one of the scope this thread is in, else a reader of the pool.
-class Lease
+class Lease : public ConnectionLease<SqliteDatabase, SqlConnection>
 {
   public:
-    explicit Lease(SqliteDatabase &db) : FDb(db)
-    {
-        if (CurrentScope.db == &db) {
-            FConnection = CurrentScope.connection;
-        } else {
-            FConnection = db.Borrow();
-            FBorrowed = true;
-        }
-    }
-    ~Lease()
-    {
-        if (FBorrowed)
-            FDb.Return(FConnection);
-    }
-    Lease(const Lease &) = delete;
-    Lease &operator=(const Lease &) = delete;
-    SqlConnection &operator*() const { return *FConnection; }
-    SqlConnection *operator->() const { return FConnection; }
-
-  private:
-    SqliteDatabase &FDb;
-    SqlConnection *FConnection = nullptr;
-    bool FBorrowed = false;
+    explicit Lease(SqliteDatabase &db) : ConnectionLease(db, CurrentScope) {}
 };
 
 // ---- Name memo -----------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ class SqliteDatabase : public Database
     long long NextTimestamp() override;
 
   private:
-    friend class Lease;
+    template <typename, typename> friend class ConnectionLease;
     SqlConnection &Writer();
     SqlConnection *Borrow();
     void Return(SqlConnection *connection);
