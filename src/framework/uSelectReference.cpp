@@ -288,6 +288,12 @@ bool TfSelectReference::eventFilter(QObject *Watched, QEvent *Event)
                 QApplication::sendEvent(FListView, Event);
             return true;
         }
+        // Where several rows may be chosen, typing does not choose (each letter would), but Enter
+        // after a search takes the row it found when none of the shown rows is chosen yet; the
+        // dialog's default button then closes it as ever.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FMulti && !FSearch->text().isEmpty() &&
+            FListView->selectedItems().isEmpty() && FListView->topLevelItemCount() > 0)
+            FListView->setCurrentItem(FListView->currentItem() ? FListView->currentItem() : FListView->topLevelItem(0));
     }
     return QDialog::eventFilter(Watched, Event);
 }

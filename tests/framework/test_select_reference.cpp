@@ -259,6 +259,35 @@ class TestSelectReference : public QObject
         QCOMPARE(SelectedIDs(picker), (std::vector<std::string>{teams[0].ID, teams[3].ID}));
     }
 
+    void aSeveralRowChoiceIsMadeFromTheSearchFieldAlone()
+    {
+        const std::vector<TRecordRow> teams = ListOf("teams", "_ID,name");
+        TfSelectReference picker(nullptr, "teams", true, false, "");
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        // A name, Down to take its row; another name, Enter: both are chosen.
+        TypeText(picker.SearchEdit(), QString::fromStdString(teams[1].Name));
+        QTest::keyClick(picker.SearchEdit(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), picker.SearchEdit());
+        picker.SearchEdit()->selectAll();
+        TypeText(picker.SearchEdit(), QString::fromStdString(teams[3].Name));
+        QTest::keyClick(picker.SearchEdit(), Qt::Key_Return);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(SelectedIDs(picker), (std::vector<std::string>{teams[1].ID, teams[3].ID}));
+
+        // Enter with nothing typed, or with a text nothing matches, adds nothing.
+        for (const QString &typed : {QString(), QStringLiteral("ъъъ")}) {
+            TfSelectReference again(nullptr, "teams", true, false, "");
+            again.MarkSelected(teams[0].ID, "");
+            again.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&again));
+            TypeText(again.SearchEdit(), typed);
+            QTest::keyClick(again.SearchEdit(), Qt::Key_Return);
+            QCOMPARE(again.result(), int(QDialog::Accepted));
+            QCOMPARE(SelectedIDs(again), std::vector<std::string>{teams[0].ID});
+        }
+    }
+
     void thePathFormOffersAnApplicationsPlayersWithTheirNumbers()
     {
         const std::string application = ListOf("applies-for-tournament", "_ID,name").at(0).ID;
