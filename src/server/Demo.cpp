@@ -1,8 +1,11 @@
 #include "server/Demo.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "server/MatchActions.h"
 
 namespace hockeys::server {
 
@@ -94,11 +97,197 @@ class Builder
     Database &FDb;
 };
 
+// What the played game needs from the league once it is filled.
+struct PlayedGame
+{
+    std::string protocol, tournament, teamA, teamB;
+    std::vector<std::string> rosterA, rosterB; // the line-ups, in the protocol's order
+    json players;                              // the protocol's roster entries
+};
+
+// The played game's events, sent as the live game sends them: what the server stores of them (the
+// events list, the score, the protocol's completion) comes from the server's own handling.
+class GameScript
+{
+  public:
+    GameScript(Database &db, const PlayedGame &g) : FDb(db), FGame(g) {}
+
+    void Common(const char *mode, unsigned time)
+    {
+        json e = Head("0. Common", time);
+        e["round"] = 0;
+        e["mode"] = mode;
+        Send(e);
+    }
+
+    // A match event of the time page; `round` is the period the game is in when it is registered.
+    void Time(const char *matchEvent, unsigned time, const char *clock)
+    {
+        json e = Head("4. Время", time);
+        e["team_a_str"] = TeamName(true);
+        e["team_b_str"] = TeamName(false);
+        e["current_time"] = clock;
+        e["game_time"] = FTotal;
+        e["team_a_score"] = FA.score;
+        e["team_b_score"] = FB.score;
+        e["stats"] = json{{"team_a", FA.Stats()}, {"team_b", FB.Stats()}};
+        e["match_event"] = matchEvent;
+        Send(e);
+        const std::string m = matchEvent;
+        if (m == "Начало матча")
+            FRound = 1;
+        else if (m == "Начало 2-го тайма")
+            FRound = 2;
+        FTotal = time;
+    }
+
+    void Corner(bool teamA, const char *which, unsigned time)
+    {
+        json e = Head("3. Игровые события", time);
+        e["team"] = Team(teamA);
+        e["case"] = which;
+        Send(e);
+        ++Side(teamA).grad;
+    }
+
+    void Goal(bool teamA, size_t author, const char *wording, unsigned time, size_t assistant = 0)
+    {
+        json e = Head("1. Голы", time);
+        e["goal_team"] = Team(teamA);
+        e["goal_author"] = Player(teamA, author);
+        if (assistant)
+            e["goal_assistant"] = Player(teamA, assistant);
+        e["goal_notify"] = wording;
+        ++Side(teamA).score;
+        e["afterevt_team_a_score"] = FA.score;
+        e["afterevt_team_b_score"] = FB.score;
+        Send(e);
+    }
+
+    void BlueCard(bool teamA, size_t player, const char *form, int formNumber, unsigned time)
+    {
+        json e = Head("2. Штрафы", time);
+        e["card"] = "Синяя карточка";
+        e["team"] = Team(teamA);
+        e["mutually_deletion"] = false;
+        e["team_penalty"] = false;
+        e["player"] = Player(teamA, player);
+        e["deletes_w_dur"] = 300;
+        e["deletes_b_dur"] = 600;
+        e["form"] = form;
+        e["delete_form"] = formNumber;
+        Send(e);
+        Side(teamA).penalty += 600;
+    }
+
+    // The final protocol's result, stored before the end event as the program stores it: every
+    // player of the line-ups with a mark.
+    void Result(unsigned gameTime, const std::vector<int> &marksA, const std::vector<int> &marksB)
+    {
+        json players = json::array();
+        size_t a = 0, b = 0;
+        for (const auto &entry : FGame.players) {
+            const bool teamA = entry["team"]["_ID"] == FGame.teamA;
+            players.push_back(json{{"team", entry["team"]},
+                                   {"player_num", entry["player_num"]},
+                                   {"player", entry["player"]},
+                                   {"score", teamA ? marksA.at(a++) : marksB.at(b++)}});
+        }
+        json r;
+        r["tournament"] = Ref(FGame.tournament);
+        r["protocol"] = Ref(FGame.protocol);
+        r["game_time"] = gameTime;
+        r["score_a"] = FA.score;
+        r["score_b"] = FB.score;
+        r["team_a"] = Ref(FGame.teamA);
+        r["team_b"] = Ref(FGame.teamB);
+        r["players"] = players;
+        const std::string id = FDb.NewId();
+        FDb.Transaction([&] { FDb.Insert("stats_results", id, r); });
+    }
+
+  private:
+    struct Figures
+    {
+        int score = 0, penalty = 0, grad = 0;
+        json Stats() const
+        {
+            return json{{"score", score},
+                        {"_pen_time_person", penalty},
+                        {"_pen_time_command", 0},
+                        {"_grad", grad},
+                        {"_free", 0},
+                        {"_12m", 0},
+                        {"_out_game", 0},
+                        {"_timeouts", 0}};
+        }
+    };
+
+    json Head(const char *action, unsigned time)
+    {
+        // Fixed GUIDs keep the demo the same from one database to the next.
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "{5DE30B1A-2026-4C05-8D00-%012X}", ++FSent);
+        return json{{"GUID", guid},
+                    {"action", action},
+                    {"time", time},
+                    {"tournament", Ref(FGame.tournament)},
+                    {"protocol", Ref(FGame.protocol)},
+                    {"round", FRound}};
+    }
+
+    void Send(const json &event) { HandleAction(FDb, event); }
+
+    Figures &Side(bool teamA) { return teamA ? FA : FB; }
+
+    std::string NameOf(const std::string &collection, const std::string &id)
+    {
+        return FDb.NameOf(collection, id).value_or("");
+    }
+    std::string TeamName(bool teamA) { return NameOf("teams", teamA ? FGame.teamA : FGame.teamB); }
+    json Team(bool teamA) { return json{{"_ID", teamA ? FGame.teamA : FGame.teamB}, {"name", TeamName(teamA)}}; }
+    json Player(bool teamA, size_t position)
+    {
+        const std::string &id = (teamA ? FGame.rosterA : FGame.rosterB).at(position);
+        return json{{"_ID", id}, {"name", NameOf("persons", id)}};
+    }
+
+    Database &FDb;
+    const PlayedGame &FGame;
+    Figures FA, FB;
+    unsigned FSent = 0, FTotal = 0;
+    int FRound = 1;
+};
+
+// Two halves, 3:1 for the hosts: goals of both teams (the first one assisted), a blue card, corners,
+// and the final protocol with marks, so the league opens with a finished game to look at and print.
+void PlayDemoGame(Database &db, const PlayedGame &g)
+{
+    GameScript s(db, g);
+    // Line-up positions: 0 the goalkeeper, 5 the captain.
+    s.Common("start", 0);
+    s.Time("Начало матча", 0, "13:00:04");
+    s.Corner(true, "Угловой слева", 312);
+    s.Goal(true, 8, "1 - С игры", 540, 5);
+    s.BlueCard(false, 3, "9. Подножка", 9, 1205);
+    s.Corner(false, "Угловой справа", 1630);
+    s.Goal(false, 10, "3 - С углового удара", 1642);
+    s.Time("Окончание 1-го тайма", 2700, "13:47:31");
+    s.Time("Начало 2-го тайма", 2700, "14:03:12");
+    s.Goal(true, 7, "4 - Со свободного удара", 3420);
+    s.Goal(true, 8, "1 - С игры", 4810);
+    s.Time("Окончание 2-го тайма", 5400, "14:51:40");
+    s.Time("Матч окончен", 5400, "14:51:52");
+    s.Result(5400, {7, 6, 6, 7, 6, 8, 6, 7, 9, 6, 6, 5, 6, 6}, {5, 6, 5, 4, 6, 6, 5, 6, 5, 5, 7, 5, 5, 5});
+    s.Common("end", 5400);
+}
+
 } // namespace
 
 bool FillDemoLeague(Database &db)
 {
     bool filled = false;
+    PlayedGame played;
     db.Transaction([&] {
         if (!db.Empty())
             return;
@@ -172,7 +361,8 @@ bool FillDemoLeague(Database &db)
         }
         b.Add("applies-for-tournament", application);
 
-        // Three games ready to play: 14 players a side, both goalkeepers marked, one captain.
+        // Three games ready to play and, last, one played a week ago (its events come after the fill):
+        // 14 players a side, both goalkeepers marked, one captain.
         struct Game
         {
             size_t a, b, stadium, weather;
@@ -181,15 +371,18 @@ bool FillDemoLeague(Database &db)
         };
         // Spectators stay within the protocol editor's range (0 to 1000), or opening and saving
         // a protocol there would change them.
-        const std::array<Game, 3> games = {{{0, 1, 0, 2, "2027-01-10", "14:00:00", 1000, -12},
+        const std::array<Game, 4> games = {{{0, 1, 0, 2, "2027-01-10", "14:00:00", 1000, -12},
                                             {2, 3, 1, 0, "2027-01-11", "13:00:00", 950, -18},
-                                            {1, 2, 2, 1, "2027-01-17", "15:30:00", 700, -7}}};
+                                            {1, 2, 2, 1, "2027-01-17", "15:30:00", 700, -7},
+                                            {3, 0, 3, 1, "2026-12-05", "13:00:00", 850, -15}}};
         int num = 1;
         for (const auto &g : games) {
             json players = json::array();
+            std::vector<std::string> lineA, lineB;
             for (size_t side : {g.a, g.b}) {
                 int pos = 0;
                 for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17}) {
+                    (side == g.a ? lineA : lineB).push_back(rosters[side][static_cast<size_t>(k)]);
                     players.push_back(json{{"team", Ref(teams[side])},
                                            {"num", ++pos},
                                            {"player_num", ShirtNumbers[static_cast<size_t>(k)]},
@@ -226,10 +419,14 @@ bool FillDemoLeague(Database &db)
             p["play_spectators_cnt"] = g.spectators;
             p["play_temp"] = g.temp;
             p["judgement"] = "Тройное";
-            b.Add("protocols", p);
+            const std::string id = b.Add("protocols", p);
+            played = {id, tournamentId, teams[g.a], teams[g.b], lineA, lineB, players};
         }
         filled = true;
     });
+    // The events go through the server as the live game's would, each in its own transaction.
+    if (filled)
+        PlayDemoGame(db, played);
     return filled;
 }
 

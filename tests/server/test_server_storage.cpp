@@ -222,6 +222,59 @@ TEST(Demo, TheDemoLeagueIsReadyToPlay)
     EXPECT_EQ(again.List("tournaments", "&&", "_ID").parsed().size(), 1u);
 }
 
+// The league opens with one finished game: stored through the live game's events, completed by its
+// end event, with a result and marks, and printable with its final score.
+TEST(Demo, OneGameIsPlayedAndPrintsItsFinalScore)
+{
+    ServerProcess server({.demo = true});
+    ApiClient api(server);
+    const json ready = api.List("protocols", "&filters[completed]=0&&orderBy[num]=asc", "num,play_date").parsed();
+    EXPECT_EQ(ready, json::parse(R"([[1,"2027-01-10"],[2,"2027-01-11"],[3,"2027-01-17"]])"));
+    const json played = api.List("protocols", "&filters[completed]=1&", "_ID,num,play_date").parsed();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0][1], 4);
+    EXPECT_EQ(played[0][2], "2026-12-05");
+    const std::string pid = played[0][0];
+    // The games to play start with no events.
+    for (const auto &row : api.List("protocols", "&filters[completed]=0&", "_ID").parsed())
+        EXPECT_EQ(api.List("stats_events", "&filters[protocol]=" + row[0].get<std::string>() + "&", "_ID").parsed(),
+                  json::array());
+
+    const json p = api.Read("protocols", pid);
+    const json results = api.List("stats_results", "&filters[protocol]=" + pid + "&", "_ID").parsed();
+    ASSERT_EQ(results.size(), 1u);
+    const json result = api.Read("stats_results", results[0][0]);
+    EXPECT_EQ(result["team_a"]["_ID"], p["team_a"]["_ID"]);
+    EXPECT_EQ(result["players"].size(), p["players"].size());
+
+    const Answer a = api.Get("/hockey-match/protocol/" + pid);
+    ASSERT_EQ(a.status, 200) << a.body;
+    const json printable = a.parsed();
+    for (const auto &[member, value] : std::vector<std::pair<std::string, json>>{
+             {"completed", "да"},
+             {"score", "3:1"},
+             {"period_1_score", "1:1"},
+             {"period_2_score", "2:0"},
+             {"result_exists", "да"},
+             {"game_time", "90:00"},
+             {"date", "05.12.2026"},
+             {"goal_1_time", "09:00"},
+             {"goal_1_score", "1:0"},
+             {"goal_2_team", p["team_b"]["name"]},
+             {"goal_4_score", "3:1"},
+             {"penalty_1_card", "Синяя карточка"},
+             {"penalty_1_duration", "10:00"},
+             {"team_a_player_1_score", "7"},
+             {"team_b_player_14_score", "5"},
+         })
+        EXPECT_EQ(printable[member], value) << member;
+    EXPECT_FALSE(printable["goal_1_assistant"].get<std::string>().empty());
+    // From the start event to the end event, and the end event tells the final score.
+    const std::string last = "event_" + std::to_string(printable["events_count"].get<long long>());
+    EXPECT_NE(printable["event_1"].get<std::string>().find("Начало игры"), std::string::npos);
+    EXPECT_NE(printable[last].get<std::string>().find("Итоговый счёт 3:1"), std::string::npos) << printable[last];
+}
+
 TEST(CommandLine, HelpNamesTheFlagsAndBadFlagsAreRefused)
 {
     const std::string binary = std::getenv("HOCKEYS_SERVER");
