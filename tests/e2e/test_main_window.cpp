@@ -78,7 +78,9 @@ struct TMainUnderTest
 };
 
 // Completed games in two tournaments, so the recent games page has something to show: more than
-// it may show, dated one a day, and one game not completed that must never appear.
+// it may show, dated one a day, and one game not completed that must never appear. They are newer than
+// the demo league's played game (5 December 2026), which is then too old to show, and older than its
+// games to play (from 10 January 2027).
 struct TPlayedGames
 {
     std::string Cup, CupName = "Кубок области";
@@ -95,8 +97,8 @@ TPlayedGames PlayGames(TLeague &League)
     games.Cup = League.Add("tournaments", {{"name", games.CupName}, {"play_league", "ОБЛАСТЬ"}});
     std::vector<std::string> oldestFirst;
     for (int day = 1; day <= 22; ++day) {
-        char date[16];
-        std::snprintf(date, sizeof date, "2024-02-%02d", day);
+        char date[24];
+        std::snprintf(date, sizeof date, "2026-12-%02d", day + 6);
         const bool cup = day % 3 == 0;
         oldestFirst.push_back(League.Add("protocols", {{"completed", true},
                                                        {"num", day},
@@ -186,7 +188,7 @@ class TestMainWindow : public QObject
         QVERIFY(!shown.contains(Q(games.Unfinished)));
         QTreeWidgetItem *first = list->topLevelItem(0)->child(0);
         QCOMPARE(first->text(2), QStringLiteral("Игра 22"));
-        QCOMPARE(first->text(3), QStringLiteral("22.02.2024"));
+        QCOMPARE(first->text(3), QStringLiteral("28.12.2026"));
         QCOMPARE(first->text(5), QStringLiteral("✓"));
         QVERIFY(list->isColumnHidden(1)); // the tournament shows as the group header instead
 

@@ -216,9 +216,10 @@ class TestFinalProtocol : public QObject
     {
         hockeys::test::ServerProcess server({.demo = true});
         TTestMainForm main(server.baseUrl());
+        const size_t results = ListIDs("stats_results").size(); // the demo's played game has one
         QVERIFY(!FinalGame(main.Window(), "no-such-protocol", 60, 1, 0));
         QCOMPARE(main.Errors.size(), 1);
-        QVERIFY(ListIDs("stats_results").empty());
+        QCOMPARE(ListIDs("stats_results").size(), results);
     }
 };
 

@@ -64,6 +64,7 @@ TEST(Hostile, NumbersBeyondADoubleAreMalformedInput)
     ApiClient api(server);
     const std::string pid = api.List("protocols", "&&", "_ID").parsed()[0][0];
     const size_t before = Persons(api);
+    const size_t events = api.List("stats_events", "&&", "_ID").parsed().size(); // the demo's played game
     for (const std::string &number : {std::string("1e400"), std::string("-1e400"), std::string(5000, '7')}) {
         const std::string event = R"({"GUID":"{1}","action":"0. Common","mode":"custom","text":"x","round":0,)"
                                   R"("protocol":{"_ID":")" +
@@ -80,7 +81,7 @@ TEST(Hostile, NumbersBeyondADoubleAreMalformedInput)
         }
     }
     EXPECT_EQ(Persons(api), before);
-    EXPECT_EQ(api.List("stats_events", "&&", "_ID").parsed().size(), 0u);
+    EXPECT_EQ(api.List("stats_events", "&&", "_ID").parsed().size(), events);
 }
 
 TEST(Hostile, JsonDeeperThan64LevelsIsRefused)

@@ -223,7 +223,7 @@ class TestTournamentEditor : public QObject
         QVERIFY(Child<QLabel>(&editor, "apply_for_tournament")->text().startsWith(QStringLiteral("Существует <A HREF=\"")));
         QVERIFY(!editor.ApplyForTournamentID().empty());
         QVERIFY(Child<QCheckBox>(&editor, "has_apply_for_tournament")->isChecked());
-        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"1", "2", "3"}));
+        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"1", "2", "3", "4"}));
         Screenshot(QStringLiteral("tournament-existing"));
 
         QTest::mouseClick(Child<QCheckBox>(&editor, "overtime"), Qt::LeftButton);
@@ -384,7 +384,7 @@ class TestTournamentEditor : public QObject
         const std::string id = DemoTournament(*FKit);
         TfTournament editor(FKit->Main->Window(), id, "tournaments");
         editor.show();
-        QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 3);
+        QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 4);
 
         // Until the protocol editor is part of the program, the list says so.
         Action(&editor, "add_protocol")->trigger();
@@ -395,7 +395,7 @@ class TestTournamentEditor : public QObject
             asked = Request;
             // What the protocol editor saves, as it would save it.
             const auto app = FKit->Stored("applies-for-tournament", Request.ApplicationID);
-            Saved = FKit->Put("protocols", {{"num", 4},
+            Saved = FKit->Put("protocols", {{"num", 5},
                                             {"name", "Товарищеский матч"},
                                             {"play_date", "2026-12-05"},
                                             {"play_city", "Киров"},
@@ -410,15 +410,15 @@ class TestTournamentEditor : public QObject
         QCOMPARE(asked.TournamentID, id);
         QCOMPARE(asked.ApplicationID, editor.ApplyForTournamentID());
         QCOMPARE(QString::fromStdString(asked.TournamentName), Child<QLineEdit>(&editor, "name")->text());
-        QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 4);
-        QTreeWidgetItem *added = editor.ProtocolList()->topLevelItem(3);
+        QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 5);
+        QTreeWidgetItem *added = editor.ProtocolList()->topLevelItem(4);
         QVERIFY(added->isSelected());
         QCOMPARE(editor.ProtocolList()->selectedItems().size(), 1);
-        QCOMPARE(added->text(0), QStringLiteral("4"));
+        QCOMPARE(added->text(0), QStringLiteral("5"));
         QCOMPARE(added->text(1), QStringLiteral("Товарищеский матч"));
         QCOMPARE(added->text(2), QStringLiteral("05.12.2026"));
         QCOMPARE(added->text(4), QString());
-        QCOMPARE(FKit->List("protocols", "_ID,num", tournament::ForTournament(id)).size(), 4u);
+        QCOMPARE(FKit->List("protocols", "_ID,num", tournament::ForTournament(id)).size(), 5u);
     }
 
     void deletesAProtocolAfterItsEvents()
@@ -435,12 +435,12 @@ class TestTournamentEditor : public QObject
         QCOMPARE(FKit->Main->Scripted->Questions.last(),
                  QStringLiteral("Действительно удалить данный протокол (также будет удалена статистика к этой игре)? "
                                 "Изменения необратимы"));
-        QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 3);
+        QCOMPARE(editor.ProtocolList()->topLevelItemCount(), 4);
 
         const std::size_t logBefore = FServer->log().size();
         FKit->Main->Scripted->Answers = {true};
         Action(&editor, "delete_protocol")->trigger();
-        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"1", "3"}));
+        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"1", "3", "4"}));
         QVERIFY_THROWS_EXCEPTION(EProtocolError, FKit->Stored("protocols", protocol));
         const std::string log = FServer->log().substr(logBefore);
         const auto removed = log.find("remove-protocol-events/" + protocol);
@@ -461,9 +461,9 @@ class TestTournamentEditor : public QObject
         Action(&editor, "delete_protocol")->trigger();
         QCOMPARE(FKit->Main->Scripted->Questions.size(), 1);
         FKit->Main->Scripted->Answers.clear();
-        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"2", "3"}));
+        QCOMPARE(ProtocolNumbers(editor.ProtocolList()), (QStringList{"2", "3", "4"}));
         QVERIFY(editor.ProtocolList()->isEnabled());
-        QCOMPARE(FKit->List("protocols", "_ID", tournament::ForTournament(id)).size(), 2u);
+        QCOMPARE(FKit->List("protocols", "_ID", tournament::ForTournament(id)).size(), 3u);
     }
 };
 
