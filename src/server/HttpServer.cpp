@@ -58,6 +58,12 @@ void IpAndPort(const sockaddr_storage &addr, std::string &ip, int &port)
     ip = text;
 }
 
+// What a TLS call that did not finish waits for: the socket readable or writable; 0 for a failure.
+short TlsWait(int error)
+{
+    return error == SSL_ERROR_WANT_READ ? POLLIN : error == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+}
+
 } // namespace
 
 // ---- HttpServer ----------------------------------------------------------------------------------
@@ -162,8 +168,7 @@ bool Connection::StartTls(SSL_CTX *context)
         const int r = SSL_accept(FSsl);
         if (r == 1)
             return true;
-        const int e = SSL_get_error(FSsl, r);
-        const short events = e == SSL_ERROR_WANT_READ ? POLLIN : e == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+        const short events = TlsWait(SSL_get_error(FSsl, r));
         if (!events || !Wait(events, deadline)) {
             FFailed = true;
             return false;
@@ -189,18 +194,10 @@ ssize_t Connection::Receive(char *ptr, size_t size, short &wait)
     const int n = SSL_read(FSsl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
     if (n > 0)
         return n;
-    switch (SSL_get_error(FSsl, n)) {
-    case SSL_ERROR_ZERO_RETURN:
+    const int error = SSL_get_error(FSsl, n);
+    if (error == SSL_ERROR_ZERO_RETURN)
         return 0;
-    case SSL_ERROR_WANT_READ:
-        wait = POLLIN;
-        break;
-    case SSL_ERROR_WANT_WRITE:
-        wait = POLLOUT;
-        break;
-    default:
-        break;
-    }
+    wait = TlsWait(error);
     return -1;
 }
 
@@ -217,16 +214,7 @@ ssize_t Connection::Send(const char *ptr, size_t size, short &wait)
     const int n = SSL_write(FSsl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
     if (n > 0)
         return n;
-    switch (SSL_get_error(FSsl, n)) {
-    case SSL_ERROR_WANT_READ:
-        wait = POLLIN;
-        break;
-    case SSL_ERROR_WANT_WRITE:
-        wait = POLLOUT;
-        break;
-    default:
-        break;
-    }
+    wait = TlsWait(SSL_get_error(FSsl, n));
     return -1;
 }
 
